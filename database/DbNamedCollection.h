@@ -1,0 +1,203 @@
+// The named collection of database items (layout A): a borrowed engine list, the name index
+// read once when the collection is made, and the item cache filled by `GetItemByName`.
+// Collections that hand their items a pointer (a data mediator, a registry) pass it as Context;
+// the two primitive collections report each new item through a registration callback.
+#ifndef MCD_DATABASE_DBNAMEDCOLLECTION_H
+#define MCD_DATABASE_DBNAMEDCOLLECTION_H
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <boost/make_shared.hpp>
+#include <boost/shared_ptr.hpp>
+#include <boost/thread/mutex.hpp>
+
+#include "engine/api/OdxLists.h"
+#include "interface/MCDTypes.h"
+#include "system/ErrorRaise.h"
+#include "system/FreeHelper.h"
+#include "system/TextHelpers.h"
+
+struct NoItemContext {};
+
+template <class Interface, class ItemInterface, class Item, asam::mcd::MCDObjectType Type,
+          class Context = NoItemContext>
+class DbNamedCollection : public Interface, public INamedItemRemoval {
+public:
+    asam::mcd::MCDObjectType GetObjectType() override { return Type; }
+
+    std::uint32_t GetCount() override
+    {
+        return Guarded(asam::mcd::eDB_INTERFACE_REMOVED, mcderr::kParameterization,
+                       ErrorSite(*this, "::GetCount"), [this] {
+                           if (!m_list)
+                               throw mcderr::Failure();
+                           return m_list->GetCount();
+                       });
+    }
+
+    void GetNames(NameSlot* names) override
+    {
+        Guarded(asam::mcd::eDB_INTERFACE_REMOVED, mcderr::kParameterization, ErrorSite(*this, "::GetNames"),
+                [&] { CopyNameSetToArray(names, m_names); });
+    }
+
+    ItemInterface* GetItemByIndex(std::uint32_t index) override
+    {
+        if (index == 0 || index > m_names.size())
+            RaiseError(asam::mcd::eRT_INDEX_OUT_OF_RANGE, mcderr::kParameterization,
+                       ErrorSite(*this, "::GetItemByIndex"));
+        return GetItemByName(m_names.at(index));
+    }
+
+    ItemInterface* GetItemByName(const std::string& name) override
+    {
+        boost::mutex::scoped_lock lock(m_mutex);
+        return Guarded(asam::mcd::eRT_NAME_NOT_FOUND, mcderr::kParameterization,
+                       ErrorSite(*this, "::GetItemByName"), [&]() -> ItemInterface* {
+                           if (name.empty())
+                               throw mcderr::Failure();
+                           auto cached = m_items.find(name);
+                           if (cached != m_items.end())
+                               return cached->second.get();
+                           if (!m_list)
+                               throw mcderr::Failure();
+                           auto item = boost::make_shared<Item>();
+                           auto* element = OdxKind<typename Item::EngineType>(m_list->GetItemByName(name));
+                           if (!element)
+                               throw mcderr::Failure();
+                           item->SetEngineElement(element);
+                           PrepareItem(*item);
+                           m_items[name] = item;
+                           if (m_register)
+                               m_register(RegistrationRecord(name));
+                           return item.get();
+                       });
+    }
+
+    // Drops the cached item of that name and gives its engine element back; never fails. A name
+    // that is not cached is left alone.
+    void RemoveItemByName(const std::string& name) override { RemoveItem(name, ReleaseUncached::kNo); }
+
+    // The creator's steps: the engine list, then the name index, read once.
+    void SetEngineList(OdxNamedList* list) { m_list = list; }
+    void FillNameIndex()
+    {
+        const std::uint32_t count = GetCount();
+        try {
+            std::vector<EngineNameSlot> slots(count);
+            if (count > 0)
+                m_list->GetNames(slots.data());
+            FillIndexedNameMap(slots.data(), count, m_names);
+        } catch (...) {
+        }
+    }
+    void SetItemContext(Context* context) { m_context = context; }
+    void SetRegistration(UseReport report, std::int32_t kind)
+    {
+        m_register = std::move(report);
+        m_registrationKind = kind;
+    }
+
+    OdxNamedList* EngineList() const { return m_list; }
+
+protected:
+    // What the collection hands a new item besides its engine element.
+    virtual void PrepareItem(Item& item) { HandContext(item, m_context, 0); }
+
+    enum class ReleaseUncached { kNo, kYes };
+    // Under the mutex: the cached item leaves the cache, so the next GetItemByName builds a new
+    // one, but stays alive with the collection, since plain pointers to it may still be held.
+    // The engine element is given back when the item was cached, or always with kYes.
+    void RemoveItem(const std::string& name, ReleaseUncached release)
+    {
+        boost::mutex::scoped_lock lock(m_mutex);
+        try {
+            auto cached = m_items.find(name);
+            const bool wasCached = cached != m_items.end();
+            if (wasCached) {
+                m_removed.push_back(cached->second);
+                m_items.erase(cached);
+            }
+            if (m_list && (wasCached || release == ReleaseUncached::kYes))
+                m_list->ReleaseItemByName(name.c_str());
+        } catch (...) {
+        }
+    }
+
+    Context* m_context = nullptr;
+
+private:
+    template <class I, class C>
+    static auto HandContext(I& item, C* context, int) -> decltype(item.SetContext(context), void())
+    {
+        item.SetContext(context);
+    }
+    template <class I, class C>
+    static void HandContext(I&, C*, long)
+    {
+    }
+
+    ASAM_MCD_Memory RegistrationRecord(const std::string& name) const
+    {
+        ASAM_MCD_Memory record;
+        record.kind = m_registrationKind;
+        record.runtimeName = name;
+        record.dbShortName = name;
+        record.names.push_back(name);
+        return record;
+    }
+
+    OdxNamedList* m_list = nullptr;
+    std::map<std::uint32_t, std::string> m_names;
+    std::map<std::string, boost::shared_ptr<Item>> m_items;
+    boost::mutex m_mutex;
+    UseReport m_register;
+    std::int32_t m_registrationKind = 0;
+    std::vector<boost::shared_ptr<Item>> m_removed;  // items removed by name, kept alive
+};
+
+// Makes a collection over an engine list: sets the list, reads the names once.
+template <class Collection>
+boost::shared_ptr<Collection> MakeDbCollection(OdxNamedList* list)
+{
+    auto collection = boost::make_shared<Collection>();
+    collection->SetEngineList(list);
+    collection->FillNameIndex();
+    return collection;
+}
+
+// The parameter collections (layout B): a named collection that also knows the database object
+// that built it (borrowed). A new item gets the data mediator first and is then bound to its
+// engine element, where the item class has a binding (`SetEngineObject`).
+template <class Interface, class ItemInterface, class Item, asam::mcd::MCDObjectType Type, class Owner,
+          class Context>
+class DbOwnedCollection : public DbNamedCollection<Interface, ItemInterface, Item, Type, Context> {
+public:
+    void SetOwner(Owner* owner) { m_owner = owner; }
+    Owner* OwnerOf() const { return m_owner; }
+
+protected:
+    void PrepareItem(Item& item) override
+    {
+        item.SetContext(this->m_context);
+        Bind(item, 0);
+    }
+
+private:
+    template <class I>
+    static auto Bind(I& item, int) -> decltype(item.SetEngineObject(item.EngineElementOf()), void())
+    {
+        item.SetEngineObject(item.EngineElementOf());
+    }
+    template <class I>
+    static void Bind(I&, long)
+    {
+    }
+
+    Owner* m_owner = nullptr;
+};
+
+#endif

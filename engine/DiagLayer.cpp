@@ -1,0 +1,339 @@
+#include "engine/DiagLayer.h"
+
+#include <climits>
+#include <cstring>
+#include <mutex>
+
+#include "engine/EngineLog.h"
+#include "engine/OdxDatabase.h"
+#include "engine/OdxXml.h"
+
+namespace engine {
+
+namespace {
+
+const char* const kLayerTypeNames[] = {"ECU-SHARED-DATA", "PROTOCOL", "FUNCTIONAL-GROUP", "BASE-VARIANT",
+                                       "ECU-VARIANT"};
+
+constexpr int kGroupNone = -1;
+
+// Where a layer keeps its own items of one kind: a container path below the layer element and
+// the item element names ('|'-separated) among its children. Alternative spellings of the
+// ODX versions are further sources of the same kind.
+struct ItemSource {
+    LayerItemKind kind;
+    const char* container;
+    const char* items;
+};
+
+const ItemSource kItemSources[] = {
+    {LayerItemKind::DiagComm, "DIAG-COMMS", "DIAG-SERVICE|SINGLE-ECU-JOB|DIAG-COMM-REF"},
+    {LayerItemKind::DataObjectProp, "DIAG-DATA-DICTIONARY-SPEC/DATA-OBJECT-PROPS", "DATA-OBJECT-PROP"},
+    {LayerItemKind::DtcDop, "DIAG-DATA-DICTIONARY-SPEC/DTC-DOPS", "DTC-DOP"},
+    {LayerItemKind::Structure, "DIAG-DATA-DICTIONARY-SPEC/STRUCTURES", "STRUCTURE"},
+    {LayerItemKind::StaticField, "DIAG-DATA-DICTIONARY-SPEC/STATIC-FIELDS", "STATIC-FIELD"},
+    {LayerItemKind::DynamicLengthField, "DIAG-DATA-DICTIONARY-SPEC/DYNAMIC-LENGTH-FIELDS", "DYNAMIC-LENGTH-FIELD"},
+    {LayerItemKind::DynamicEndmarkerField, "DIAG-DATA-DICTIONARY-SPEC/DYNAMIC-ENDMARKER-FIELDS",
+     "DYNAMIC-ENDMARKER-FIELD"},
+    {LayerItemKind::EndOfPduField, "DIAG-DATA-DICTIONARY-SPEC/END-OF-PDU-FIELDS", "END-OF-PDU-FIELD"},
+    {LayerItemKind::Mux, "DIAG-DATA-DICTIONARY-SPEC/MUXS", "MUX"},
+    {LayerItemKind::Mux, "DIAG-DATA-DICTIONARY-SPEC/MUXES", "MUX"},
+    {LayerItemKind::EnvDataDesc, "DIAG-DATA-DICTIONARY-SPEC/ENV-DATA-DESCS", "ENV-DATA-DESC"},
+    {LayerItemKind::EnvData, "DIAG-DATA-DICTIONARY-SPEC/ENV-DATAS", "ENV-DATA"},
+    // ODX 2.0.1 keeps the env datas inside their env data desc.
+    {LayerItemKind::EnvData, "DIAG-DATA-DICTIONARY-SPEC/ENV-DATA-DESCS/ENV-DATA-DESC/ENV-DATAS", "ENV-DATA"},
+    {LayerItemKind::Table, "DIAG-DATA-DICTIONARY-SPEC/TABLES", "TABLE"},
+    {LayerItemKind::Unit, "DIAG-DATA-DICTIONARY-SPEC/UNIT-SPEC/UNITS", "UNIT"},
+    {LayerItemKind::UnitGroup, "DIAG-DATA-DICTIONARY-SPEC/UNIT-SPEC/UNIT-GROUPS", "UNIT-GROUP"},
+    {LayerItemKind::PhysicalDimension, "DIAG-DATA-DICTIONARY-SPEC/UNIT-SPEC/PHYSICAL-DIMENSIONS",
+     "PHYSICAL-DIMENSION"},
+    {LayerItemKind::DiagVariable, "DIAG-VARIABLES", "DIAG-VARIABLE"},
+    {LayerItemKind::GlobalNegResponse, "GLOBAL-NEG-RESPONSES", "GLOBAL-NEG-RESPONSE"},
+    {LayerItemKind::FunctClass, "FUNCT-CLASSS", "FUNCT-CLASS"},
+    {LayerItemKind::FunctClass, "FUNCT-CLASSES", "FUNCT-CLASS"},
+    {LayerItemKind::StateChart, "STATE-CHARTS", "STATE-CHART"},
+    {LayerItemKind::AdditionalAudience, "ADDITIONAL-AUDIENCES", "ADDITIONAL-AUDIENCE"},
+    {LayerItemKind::ComparamRef, "COMPARAM-REFS", "COMPARAM-REF"},
+};
+
+// The NOT-INHERITED-* list (and its entry element) of each group, in ParentLink::Group order.
+const char* const kNotInheritedLists[ParentLink::GroupCount][2] = {
+    {"NOT-INHERITED-DIAG-COMMS", "NOT-INHERITED-DIAG-COMM"},
+    {"NOT-INHERITED-DOPS", "NOT-INHERITED-DOP"},
+    {"NOT-INHERITED-TABLES", "NOT-INHERITED-TABLE"},
+    {"NOT-INHERITED-VARIABLES", "NOT-INHERITED-VARIABLE"},
+    {"NOT-INHERITED-GLOBAL-NEG-RESPONSES", "NOT-INHERITED-GLOBAL-NEG-RESPONSE"},
+};
+
+// The NOT-INHERITED-* group that governs a kind, or kGroupNone.
+int GroupOf(LayerItemKind kind)
+{
+    switch (kind) {
+    case LayerItemKind::DiagComm:
+        return ParentLink::DiagComms;
+    case LayerItemKind::DataObjectProp:
+    case LayerItemKind::DtcDop:
+    case LayerItemKind::Structure:
+    case LayerItemKind::StaticField:
+    case LayerItemKind::DynamicLengthField:
+    case LayerItemKind::DynamicEndmarkerField:
+    case LayerItemKind::EndOfPduField:
+    case LayerItemKind::Mux:
+    case LayerItemKind::EnvDataDesc:
+    case LayerItemKind::EnvData:
+        return ParentLink::Dops;
+    case LayerItemKind::Table:
+        return ParentLink::Tables;
+    case LayerItemKind::DiagVariable:
+        return ParentLink::Variables;
+    case LayerItemKind::GlobalNegResponse:
+        return ParentLink::GlobalNegResponses;
+    default:
+        return kGroupNone;
+    }
+}
+
+const LayerItemKind kDataObjectKinds[] = {
+    LayerItemKind::DataObjectProp, LayerItemKind::DtcDop, LayerItemKind::Structure,
+    LayerItemKind::StaticField, LayerItemKind::DynamicLengthField, LayerItemKind::DynamicEndmarkerField,
+    LayerItemKind::EndOfPduField, LayerItemKind::Mux, LayerItemKind::EnvDataDesc, LayerItemKind::EnvData,
+};
+
+bool NameInList(const std::string& name, const char* list)
+{
+    const std::size_t length = name.size();
+    for (const char* start = list;;) {
+        const char* end = std::strchr(start, '|');
+        const std::size_t size = end ? static_cast<std::size_t>(end - start) : std::strlen(start);
+        if (size == length && name.compare(0, length, start, size) == 0)
+            return true;
+        if (!end)
+            return false;
+        start = end + 1;
+    }
+}
+
+// The identity under which an item overrides an inherited one.
+std::string KeyOf(LayerItemKind kind, const LayerItem& item)
+{
+    return kind == LayerItemKind::ComparamRef ? item.shortName + '\n' + item.protocol : item.shortName;
+}
+
+// The short name a NOT-INHERITED-xxx entry names: the SHORT-NAME attribute of its SNREF child,
+// of itself, or a SHORT-NAME child.
+std::string NotInheritedName(const TiXmlElement* entry)
+{
+    for (const TiXmlElement* child = entry->FirstChildElement(); child; child = child->NextSiblingElement())
+        if (const std::string* name = child->Attribute(std::string("SHORT-NAME")))
+            return *name;
+    if (const std::string* name = entry->Attribute(std::string("SHORT-NAME")))
+        return *name;
+    return ShortNameOf(entry);
+}
+
+const LayerView& EmptyView()
+{
+    static const LayerView empty;
+    return empty;
+}
+
+}  // namespace
+
+const char* LayerTypeName(LayerType type) { return kLayerTypeNames[static_cast<int>(type)]; }
+
+bool LayerTypeOf(const std::string& elementName, LayerType& type)
+{
+    for (int i = 0; i < 5; ++i)
+        if (elementName == kLayerTypeNames[i]) {
+            type = static_cast<LayerType>(i);
+            return true;
+        }
+    return false;
+}
+
+const std::vector<LayerItem>& LayerView::Items(LayerItemKind kind) const
+{
+    return m_categories[static_cast<std::size_t>(kind)].items;
+}
+
+const LayerItem* LayerView::Find(LayerItemKind kind, const std::string& shortName) const
+{
+    const Category& category = m_categories[static_cast<std::size_t>(kind)];
+    const auto found = category.byName.find(shortName);
+    return found == category.byName.end() ? nullptr : &category.items[found->second];
+}
+
+const LayerItem* LayerView::FindDataObject(const std::string& shortName) const
+{
+    for (LayerItemKind kind : kDataObjectKinds)
+        if (const LayerItem* item = Find(kind, shortName))
+            return item;
+    return nullptr;
+}
+
+bool ParentLink::Excludes(LayerItemKind kind, const std::string& shortName) const
+{
+    const int group = GroupOf(kind);
+    return group != kGroupNone && notInherited[static_cast<std::size_t>(group)].count(shortName) != 0;
+}
+
+DiagLayer::DiagLayer(const OdxDatabase& database, LayerType type, const TiXmlElement* element)
+    : m_database(database), m_type(type), m_element(element), m_shortName(ShortNameOf(element))
+{
+}
+
+void DiagLayer::ResolveParents()
+{
+    for (const TiXmlElement* reference : ElementsAt(m_element, "PARENT-REFS/PARENT-REF")) {
+        const TiXmlElement* target = m_database.Ids().Resolve(reference);
+        if (!target)
+            continue;
+        const DiagLayer* parent = m_database.LayerOf(target);
+        if (!parent || parent == this) {
+            LogDataDefect("layer " + m_shortName + ": PARENT-REF ID-REF=\"" + Attribute(reference, "ID-REF") +
+                          "\" names " + (parent ? "the layer itself" : "a " + ElementName(target)) +
+                          ", ignored");
+            continue;
+        }
+        ParentLink link;
+        link.layer = parent;
+        link.reference = reference;
+        for (int group = 0; group < ParentLink::GroupCount; ++group)
+            for (const TiXmlElement* entry : ElementsAt(reference, std::string(kNotInheritedLists[group][0]) + "/" +
+                                                                       kNotInheritedLists[group][1])) {
+                const std::string name = NotInheritedName(entry);
+                if (!name.empty())
+                    link.notInherited[static_cast<std::size_t>(group)].insert(name);
+            }
+        m_parents.push_back(std::move(link));
+    }
+}
+
+const LayerView& DiagLayer::View() const
+{
+    if (m_viewReady.load(std::memory_order_acquire))
+        return *m_view;
+    std::lock_guard<std::recursive_mutex> lock(m_database.ViewMutex());
+    if (m_view)
+        return *m_view;
+    if (m_building) {
+        LogDataDefect("layer " + m_shortName + ": inherits from itself through its parents; the cycle is cut");
+        return EmptyView();
+    }
+    m_building = true;
+    auto view = std::make_unique<LayerView>();
+    try {
+        BuildView(*view);
+    } catch (...) {
+        m_building = false;
+        throw;
+    }
+    m_building = false;
+    m_view = std::move(view);
+    m_viewReady.store(true, std::memory_order_release);
+    return *m_view;
+}
+
+void DiagLayer::BuildView(LayerView& view) const
+{
+    for (std::size_t k = 0; k < kLayerItemKindCount; ++k) {
+        const LayerItemKind kind = static_cast<LayerItemKind>(k);
+        std::vector<LayerItem>& items = view.m_categories[k].items;
+        std::unordered_map<std::string, std::size_t> byKey;
+        std::vector<int> priorities;  // of the parent each item came from; INT_MAX for own items
+
+        for (const ParentLink& parent : m_parents) {
+            const int priority = static_cast<int>(parent.layer->Type());
+            for (const LayerItem& item : parent.layer->View().Items(kind)) {
+                if (parent.Excludes(kind, item.shortName))
+                    continue;
+                const auto found = byKey.emplace(KeyOf(kind, item), items.size());
+                if (found.second) {
+                    items.push_back(item);
+                    priorities.push_back(priority);
+                } else if (priority > priorities[found.first->second]) {
+                    items[found.first->second] = item;
+                    priorities[found.first->second] = priority;
+                }
+            }
+        }
+
+        std::vector<LayerItem> own;
+        AddOwnItems(kind, own);
+        for (LayerItem& item : own) {
+            const auto found = byKey.emplace(KeyOf(kind, item), items.size());
+            if (found.second) {
+                items.push_back(std::move(item));
+                priorities.push_back(INT_MAX);
+            } else if (priorities[found.first->second] != INT_MAX) {
+                items[found.first->second] = std::move(item);
+                priorities[found.first->second] = INT_MAX;
+            }
+        }
+
+        auto& byName = view.m_categories[k].byName;
+        for (std::size_t i = 0; i < items.size(); ++i)
+            byName.emplace(items[i].shortName, i);
+    }
+}
+
+void DiagLayer::AddOwnItems(LayerItemKind kind, std::vector<LayerItem>& items) const
+{
+    for (const ItemSource& source : kItemSources) {
+        if (source.kind != kind)
+            continue;
+        for (const TiXmlElement* container : ElementsAt(m_element, source.container))
+            for (const TiXmlElement* child = container->FirstChildElement(); child; child = child->NextSiblingElement()) {
+                if (!NameInList(child->ValueStr(), source.items))
+                    continue;
+                LayerItem item;
+                item.layer = this;
+                if (child->ValueStr() == "DIAG-COMM-REF" || child->ValueStr() == "COMPARAM-REF") {
+                    item.reference = child;
+                    item.element = m_database.Ids().Resolve(child);
+                    if (!item.element)
+                        continue;
+                    item.protocol = Attribute(Child(child, "PROTOCOL-SNREF"), "SHORT-NAME");
+                } else {
+                    item.element = child;
+                }
+                item.shortName = ShortNameOf(item.element);
+                if (item.shortName.empty()) {
+                    LogDataDefect("layer " + m_shortName + ": " + child->ValueStr() + " without SHORT-NAME in " +
+                                  m_database.Ids().DocumentName(child) + " at line " + std::to_string(child->Row()) +
+                                  ", ignored");
+                    continue;
+                }
+                items.push_back(std::move(item));
+            }
+    }
+}
+
+const LayerItem* DiagLayer::ResolveSnref(LayerItemKind kind, const TiXmlElement* snref) const
+{
+    if (!snref)
+        return nullptr;
+    const LayerItem* item = Find(kind, Attribute(snref, "SHORT-NAME"));
+    if (!item)
+        LogUnresolvedSnref(snref);
+    return item;
+}
+
+const LayerItem* DiagLayer::ResolveDataObjectSnref(const TiXmlElement* snref) const
+{
+    if (!snref)
+        return nullptr;
+    const LayerItem* item = View().FindDataObject(Attribute(snref, "SHORT-NAME"));
+    if (!item)
+        LogUnresolvedSnref(snref);
+    return item;
+}
+
+void DiagLayer::LogUnresolvedSnref(const TiXmlElement* snref) const
+{
+    LogDataDefect("layer " + m_shortName + ": unresolved reference " + snref->ValueStr() + " SHORT-NAME=\"" +
+                  Attribute(snref, "SHORT-NAME") + "\" in " + m_database.Ids().DocumentName(snref) +
+                  " at line " + std::to_string(snref->Row()));
+}
+
+}  // namespace engine

@@ -1,0 +1,157 @@
+// A diagnostic layer (protocol, functional group, base variant, ECU variant, ECU shared data)
+// and its resolved view: its own items plus those it inherits through PARENT-REFS, by short
+// name, computed once when first asked. The database owns the layers; a view lives as long as
+// its layer, and its items point into the database's documents.
+#ifndef MCD_ENGINE_DIAGLAYER_H
+#define MCD_ENGINE_DIAGLAYER_H
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include <tinyxml.h>
+
+namespace engine {
+
+class DiagLayer;
+class OdxDatabase;
+
+// In the order of inheritance priority: a parent of a later type wins a short-name conflict
+// with a parent of an earlier type.
+enum class LayerType { EcuSharedData, Protocol, FunctionalGroup, BaseVariant, EcuVariant };
+
+// The element name of the type ("BASE-VARIANT").
+const char* LayerTypeName(LayerType type);
+
+// The type that an element name names; false for other elements.
+bool LayerTypeOf(const std::string& elementName, LayerType& type);
+
+// The kinds of items a layer view resolves by short name.
+enum class LayerItemKind {
+    DiagComm,               // DIAG-SERVICE, SINGLE-ECU-JOB, DIAG-COMM-REF
+    DataObjectProp,
+    DtcDop,
+    Structure,
+    StaticField,
+    DynamicLengthField,
+    DynamicEndmarkerField,
+    EndOfPduField,
+    Mux,
+    EnvDataDesc,
+    EnvData,
+    Table,
+    Unit,
+    UnitGroup,
+    PhysicalDimension,
+    DiagVariable,
+    GlobalNegResponse,
+    FunctClass,
+    StateChart,
+    AdditionalAudience,
+    ComparamRef,            // keyed by the communication parameter's short name and protocol
+};
+constexpr std::size_t kLayerItemKindCount = static_cast<std::size_t>(LayerItemKind::ComparamRef) + 1;
+
+struct LayerItem {
+    std::string shortName;
+    // The item's element; for a DIAG-COMM-REF or COMPARAM-REF the element it refers to.
+    const TiXmlElement* element = nullptr;
+    // The DIAG-COMM-REF or COMPARAM-REF that brought the item, else null.
+    const TiXmlElement* reference = nullptr;
+    // The layer whose data holds the item (for a reference: the reference).
+    const DiagLayer* layer = nullptr;
+    // A COMPARAM-REF's PROTOCOL-SNREF, else empty.
+    std::string protocol;
+};
+
+// The items of one layer with inheritance applied. Read-only once built.
+class LayerView {
+public:
+    // The items of that kind: inherited ones in the order they were first met, each replaced in
+    // place by an override, then the layer's own new ones in document order.
+    const std::vector<LayerItem>& Items(LayerItemKind kind) const;
+
+    // The first item of that kind and short name, or null.
+    const LayerItem* Find(LayerItemKind kind, const std::string& shortName) const;
+
+    // A DOP-BASE by short name: a data object prop, DTC DOP, structure, field, mux, env data
+    // desc or env data; null when there is none.
+    const LayerItem* FindDataObject(const std::string& shortName) const;
+
+private:
+    friend class DiagLayer;
+    struct Category {
+        std::vector<LayerItem> items;
+        std::unordered_map<std::string, std::size_t> byName;
+    };
+    std::array<Category, kLayerItemKindCount> m_categories;
+};
+
+// One PARENT-REF: the parent and the short names its NOT-INHERITED-* lists keep out.
+struct ParentLink {
+    enum Group { DiagComms, Dops, Tables, Variables, GlobalNegResponses, GroupCount };
+
+    const DiagLayer* layer = nullptr;
+    const TiXmlElement* reference = nullptr;
+    std::array<std::unordered_set<std::string>, GroupCount> notInherited;
+
+    // Whether an item of that kind and short name is kept out of the child.
+    bool Excludes(LayerItemKind kind, const std::string& shortName) const;
+};
+
+class DiagLayer {
+public:
+    DiagLayer(const OdxDatabase& database, LayerType type, const TiXmlElement* element);
+    DiagLayer(const DiagLayer&) = delete;
+    DiagLayer& operator=(const DiagLayer&) = delete;
+
+    LayerType Type() const { return m_type; }
+    const std::string& ShortName() const { return m_shortName; }
+    const TiXmlElement* Element() const { return m_element; }
+
+    // The parents that resolved, in PARENT-REFS order.
+    const std::vector<ParentLink>& Parents() const { return m_parents; }
+
+    // The resolved view, built on the first call (thread-safe).
+    const LayerView& View() const;
+
+    const LayerItem* Find(LayerItemKind kind, const std::string& shortName) const
+    {
+        return View().Find(kind, shortName);
+    }
+
+    // Resolves an SNREF element by its SHORT-NAME attribute in this layer's view (the viewed
+    // layer's scope, whichever layer holds the SNREF); null and a log line when absent.
+    const LayerItem* ResolveSnref(LayerItemKind kind, const TiXmlElement* snref) const;
+
+    // The same for a DOP-SNREF: any DOP-BASE kind (LayerView::FindDataObject).
+    const LayerItem* ResolveDataObjectSnref(const TiXmlElement* snref) const;
+
+private:
+    friend class OdxDatabase;
+
+    // Second load pass, once every layer of the database exists.
+    void ResolveParents();
+    void BuildView(LayerView& view) const;
+    void AddOwnItems(LayerItemKind kind, std::vector<LayerItem>& items) const;
+    void LogUnresolvedSnref(const TiXmlElement* snref) const;
+
+    const OdxDatabase& m_database;
+    LayerType m_type;
+    const TiXmlElement* m_element;
+    std::string m_shortName;
+    std::vector<ParentLink> m_parents;
+
+    mutable std::unique_ptr<LayerView> m_view;
+    mutable std::atomic<bool> m_viewReady{false};
+    mutable bool m_building = false;
+};
+
+}  // namespace engine
+
+#endif

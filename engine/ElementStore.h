@@ -1,0 +1,33 @@
+// Owns every element and list a loaded project hands out, so they all stay valid until the
+// service is destroyed; nothing is ever removed. Safe to add to from several threads.
+#ifndef MCD_ENGINE_ELEMENTSTORE_H
+#define MCD_ENGINE_ELEMENTSTORE_H
+
+#include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class ElementStore {
+public:
+    // A new object owned by the store.
+    template <class T, class... Args>
+    T* Make(Args&&... args)
+    {
+        std::shared_ptr<T> object = std::make_shared<T>(std::forward<Args>(args)...);
+        T* raw = object.get();
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_objects.push_back(std::move(object));
+        return raw;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<std::shared_ptr<void>> m_objects;
+};
+
+}  // namespace engine
+
+#endif

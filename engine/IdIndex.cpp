@@ -1,0 +1,87 @@
+#include "engine/IdIndex.h"
+
+#include <sstream>
+#include <utility>
+
+#include "engine/EngineLog.h"
+#include "engine/OdxXml.h"
+
+namespace engine {
+
+IdIndex::IdIndex(const std::vector<OdxDocument>& documents, const std::unordered_set<const TiXmlElement*>& layers)
+{
+    for (const OdxDocument& document : documents) {
+        m_documentNames[document.xml.get()] = document.name;
+        const TiXmlElement* root = document.Root();
+        if (!root)
+            continue;
+        for (const TiXmlElement* top = root->FirstChildElement(); top; top = top->NextSiblingElement()) {
+            m_scopeNames.push_back(ShortNameOf(top));
+            const std::string* container = &m_scopeNames.back();
+            // Depth-first without recursion; each entry carries the enclosing layer's name.
+            std::vector<std::pair<const TiXmlElement*, const std::string*>> pending{{top, nullptr}};
+            while (!pending.empty()) {
+                const TiXmlElement* element = pending.back().first;
+                const std::string* layer = pending.back().second;
+                pending.pop_back();
+                if (layers.count(element)) {
+                    m_scopeNames.push_back(ShortNameOf(element));
+                    layer = &m_scopeNames.back();
+                }
+                if (const std::string* id = element->Attribute(std::string("ID"))) {
+                    m_entries[*id].push_back(Entry{element, document.xml.get(), container, layer});
+                    ++m_size;
+                }
+                // Children pushed last-first, so they are visited in document order.
+                for (const TiXmlNode* child = element->LastChild(); child; child = child->PreviousSibling())
+                    if (const TiXmlElement* childElement = child->ToElement())
+                        pending.emplace_back(childElement, layer);
+            }
+        }
+    }
+}
+
+const TiXmlElement* IdIndex::Find(const std::string& id, const std::string& docref, const TiXmlDocument* from) const
+{
+    const auto found = m_entries.find(id);
+    if (found == m_entries.end())
+        return nullptr;
+    const std::vector<Entry>& entries = found->second;
+    if (!docref.empty()) {
+        for (const Entry& entry : entries)
+            if (*entry.container == docref || (entry.layer && *entry.layer == docref))
+                return entry.element;
+        return nullptr;
+    }
+    for (const Entry& entry : entries)
+        if (entry.document == from)
+            return entry.element;
+    return entries.front().element;
+}
+
+const TiXmlElement* IdIndex::Resolve(const TiXmlElement* reference) const
+{
+    if (!reference)
+        return nullptr;
+    const std::string id = Attribute(reference, "ID-REF");
+    const std::string docref = Attribute(reference, "DOCREF");
+    const TiXmlElement* target = id.empty() ? nullptr : Find(id, docref, reference->GetDocument());
+    if (!target) {
+        std::ostringstream line;
+        line << "unresolved reference " << reference->ValueStr() << " ID-REF=\"" << id << "\"";
+        if (!docref.empty())
+            line << " DOCREF=\"" << docref << "\"";
+        line << " in " << DocumentName(reference) << " at line " << reference->Row();
+        LogDataDefect(line.str());
+    }
+    return target;
+}
+
+std::string IdIndex::DocumentName(const TiXmlNode* node) const
+{
+    const TiXmlDocument* document = node ? node->GetDocument() : nullptr;
+    const auto found = m_documentNames.find(document);
+    return found == m_documentNames.end() ? std::string("?") : found->second;
+}
+
+}  // namespace engine

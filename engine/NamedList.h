@@ -1,0 +1,64 @@
+// The one named list of the engine: elements in insertion order under unique names (the first
+// of a duplicated name wins), with optional second names. Filled once by its maker before it
+// is handed out, read-only afterwards; it points to elements, which the element store owns.
+// `LazyList` holds the list an element builds on first request.
+#ifndef MCD_ENGINE_NAMEDLIST_H
+#define MCD_ENGINE_NAMEDLIST_H
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/api/OdxLists.h"
+
+namespace engine {
+
+class NamedList final : public OdxNamedList {
+public:
+    // Adds the element under the name; an empty or taken name or a null element is refused.
+    bool Add(const std::string& name, OdxElement* element, const std::string& secondName = std::string());
+    bool Empty() const { return m_entries.empty(); }
+
+    std::uint32_t GetCount() override;
+    void GetNames(EngineNameSlot* names) override;
+    OdxElement* GetItemByName(const std::string& name) override;
+    void ReleaseItemByName(const char* name) override;
+    void GetSecondNames(EngineNameSlot* names) override;
+
+private:
+    struct Entry {
+        std::string name;
+        std::string secondName;
+        OdxElement* element;
+    };
+    std::vector<Entry> m_entries;
+    std::unordered_map<std::string, std::size_t> m_index;
+};
+
+// The list of one owner, built by the owner's function on the first request (serialised), the
+// same pointer (or null for an empty list) on every later one.
+class LazyList {
+public:
+    template <class Build>
+    OdxNamedList* Get(Build build)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_built) {
+            NamedList* list = build();
+            m_list = list && !list->Empty() ? list : nullptr;
+            m_built = true;
+        }
+        return m_list;
+    }
+
+private:
+    std::mutex m_mutex;
+    bool m_built = false;
+    NamedList* m_list = nullptr;
+};
+
+}  // namespace engine
+
+#endif

@@ -1,0 +1,37 @@
+// Small read-only helpers over TinyXML element nodes as the engine walks ODX: children by
+// name, the texts of SHORT-NAME, LONG-NAME and DESC, attributes. Nodes stay the documents'.
+#ifndef MCD_ENGINE_ODXXML_H
+#define MCD_ENGINE_ODXXML_H
+
+#include <string>
+#include <vector>
+
+#include <tinyxml.h>
+
+namespace engine {
+
+// The first child element of that name, or null (also for a null parent).
+const TiXmlElement* Child(const TiXmlElement* parent, const char* name);
+
+// Every element reached from `parent` along `path` ("A/B/C", each step a child name), in
+// document order; every repetition of a step is followed.
+std::vector<const TiXmlElement*> ElementsAt(const TiXmlElement* parent, const std::string& path);
+
+// The attribute's value, or an empty text.
+std::string Attribute(const TiXmlElement* element, const char* name);
+
+// The element's text content with tags stripped and whitespace collapsed; block-level
+// markup (p, br, li, ...) separates words.
+std::string FlatText(const TiXmlElement* element);
+
+// The flattened text of the named child, or an empty text.
+std::string ChildText(const TiXmlElement* parent, const char* name);
+
+inline std::string ShortNameOf(const TiXmlElement* element) { return ChildText(element, "SHORT-NAME"); }
+
+// The element's name, or an empty text for null.
+std::string ElementName(const TiXmlElement* element);
+
+}  // namespace engine
+
+#endif

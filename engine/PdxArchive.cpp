@@ -1,0 +1,123 @@
+#include "engine/PdxArchive.h"
+
+#include <zip.h>
+
+#include <mutex>
+
+#include "engine/OdxDocument.h"
+#include "engine/api/OdxException.h"
+
+namespace engine {
+
+namespace {
+
+// Larger entries are refused rather than read into memory.
+constexpr std::uint64_t kMaxEntryBytes = std::uint64_t(1) << 30;
+
+std::string ZipErrorText(int code)
+{
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    std::string text = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    return text;
+}
+
+std::string LastStep(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+PdxArchive::PdxArchive(const std::string& path, const std::string& name) : m_name(name)
+{
+    // Reading the directory converts entry times through mktime, whose time-zone state the
+    // thread sanitizer cannot see locked: archives are opened one at a time.
+    static std::mutex openMutex;
+    int code = 0;
+    {
+        std::lock_guard<std::mutex> lock(openMutex);
+        m_zip = zip_open(path.c_str(), ZIP_RDONLY, &code);
+    }
+    if (!m_zip)
+        throw CBaseException(m_name + ": cannot open the PDX archive: " + ZipErrorText(code));
+    const zip_int64_t count = zip_get_num_entries(m_zip, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* entry = zip_get_name(m_zip, static_cast<zip_uint64_t>(i), 0);
+        if (!entry)
+            continue;
+        std::string entryName = entry;
+        if (!entryName.empty() && entryName.back() != '/')
+            m_entries.push_back(entryName);
+    }
+}
+
+PdxArchive::~PdxArchive()
+{
+    if (m_zip)
+        zip_discard(m_zip);
+}
+
+std::string PdxArchive::FindEntry(const std::string& name) const
+{
+    for (const std::string& entry : m_entries)
+        if (entry == name)
+            return entry;
+    const std::string lower = LowerAscii(name);
+    for (const std::string& entry : m_entries)
+        if (LowerAscii(entry) == lower)
+            return entry;
+    const std::string step = LowerAscii(LastStep(name));
+    std::string found;
+    for (const std::string& entry : m_entries) {
+        if (LowerAscii(LastStep(entry)) != step)
+            continue;
+        if (!found.empty())
+            return std::string();  // ambiguous
+        found = entry;
+    }
+    return found;
+}
+
+std::uint64_t PdxArchive::EntrySize(const std::string& entry) const
+{
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat(m_zip, entry.c_str(), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+        return 0;
+    return stat.size;
+}
+
+std::string PdxArchive::Read(const std::string& entry) const
+{
+    const std::string where = m_name + "/" + entry;
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat(m_zip, entry.c_str(), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+        throw CBaseException(where + ": cannot read the archive entry: " + zip_strerror(m_zip));
+    if (stat.size > kMaxEntryBytes)
+        throw CBaseException(where + ": the archive entry is too large");
+    zip_file_t* file = zip_fopen(m_zip, entry.c_str(), 0);
+    if (!file)
+        throw CBaseException(where + ": cannot read the archive entry: " + zip_strerror(m_zip));
+    std::string content(static_cast<std::size_t>(stat.size), '\0');
+    std::size_t done = 0;
+    while (done < content.size()) {
+        const zip_int64_t got = zip_fread(file, &content[done], content.size() - done);
+        if (got <= 0)
+            break;
+        done += static_cast<std::size_t>(got);
+    }
+    // A short or failed read means a damaged archive.
+    char extra;
+    const bool failed = done != content.size() || zip_fread(file, &extra, 1) != 0;
+    const std::string error = failed ? zip_file_strerror(file) : std::string();
+    zip_fclose(file);
+    if (failed)
+        throw CBaseException(where + ": cannot read the archive entry: " + error);
+    return content;
+}
+
+}  // namespace engine

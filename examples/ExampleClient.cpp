@@ -1,0 +1,87 @@
+// A small client of the public interface: lists the projects of a project store, selects one,
+// lists its vehicle informations and deselects it again.
+//
+//   mcd_example [store folder] [project name]
+//
+// The store folder holds ProjectDoc/ and ConfigFile/; it becomes the current directory.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <boost/exception/get_error_info.hpp>
+#include <boost/filesystem.hpp>
+
+#include "interface/IMCDDbProject.h"
+#include "interface/IMCDDbVehicleInformation.h"
+#include "interface/IMCDProject.h"
+#include "interface/MCDException.h"
+#include "interface/MCDSystemService.h"
+
+namespace {
+
+template <class Collection>
+std::vector<std::string> NamesOf(Collection* collection)
+{
+    std::vector<NameSlot> slots(collection->GetCount());
+    if (!slots.empty())
+        collection->GetNames(slots.data());
+    return std::vector<std::string>(slots.begin(), slots.end());
+}
+
+std::string Describe(asam::CMCDException& failure)
+{
+    std::string text = failure.GetError()->GetCodeDescription();
+    if (auto* boostFailure = dynamic_cast<boost::exception*>(&failure))
+        if (const std::string* where = boost::get_error_info<asam::ErrorStructInfo>(*boostFailure))
+            text += " (" + *where + ")";
+    return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string store = argc > 1 ? argv[1] : ".";
+    const std::string wanted = argc > 2 ? argv[2] : "";
+    try {
+        boost::filesystem::current_path(store);
+        asam::IMCDSystem* system = GetMCDSystemService();
+
+        asam::IMCDDbProjectDescriptions* descriptions = system->GetDbProjectDescriptions();
+        std::printf("Projects in %s: %u\n", store.c_str(), descriptions->GetCount());
+        for (std::uint32_t i = 1; i <= descriptions->GetCount(); ++i) {
+            asam::IMCDDbProjectDescription* description = descriptions->GetItemByIndex(i);
+            char shortName[125], longName[125], text[125];
+            description->GetShortName(shortName);
+            description->GetLongName(longName);
+            description->GetDescription(text);
+            std::printf("  %u. %s - %s: %s\n", i, shortName, longName, text);
+        }
+        if (descriptions->GetCount() == 0)
+            return 0;
+
+        std::string name = wanted;
+        if (name.empty()) {
+            char first[125];
+            descriptions->GetItemByIndex(1)->GetShortName(first);
+            name = first;
+        }
+        asam::IMCDProject* project = system->SelectProjectByName(name);
+        std::printf("Selected %s\n", name.c_str());
+        asam::IMCDDbVehicleInformations* vehicles = project->GetDbProject()->GetDbVehicleInformations();
+        for (const std::string& vehicle : NamesOf(vehicles))
+            std::printf("  vehicle information %s\n", vehicle.c_str());
+        system->DeselectProject(project);
+        std::printf("Deselected %s\n", name.c_str());
+        return 0;
+    } catch (asam::CMCDException& failure) {
+        std::fprintf(stderr, "error 0x%X: %s\n", failure.GetError()->GetCode(), Describe(failure).c_str());
+    } catch (boost::exception& failure) {
+        const std::string* message = boost::get_error_info<asam::ErrorStructInfo>(failure);
+        std::fprintf(stderr, "engine error: %s\n", message ? message->c_str() : "");
+    } catch (std::exception& failure) {
+        std::fprintf(stderr, "error: %s\n", failure.what());
+    }
+    return 1;
+}

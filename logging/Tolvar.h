@@ -1,0 +1,15 @@
+// The logging library: one line per `WriteLogD`, appended with a time stamp and the thread id
+// to Log/<channel>.log under the current directory; `FlushLog` pushes a channel to disk.
+// Neither call throws.
+#ifndef MCD_LOGGING_TOLVAR_H
+#define MCD_LOGGING_TOLVAR_H
+
+#define TOLVAR_API __attribute__((visibility("default")))
+
+extern "C" {
+// Writes one line to the channel "DefaultLog"; the level is recorded as given.
+TOLVAR_API int WriteLogD(const char* text, int level);
+TOLVAR_API int FlushLog(const char* channel);
+}
+
+#endif

@@ -1,0 +1,71 @@
+#include "system/Project.h"
+
+#include <boost/make_shared.hpp>
+
+#include "database/DbProject.h"
+#include "system/ErrorRaise.h"
+#include "system/Log.h"
+#include "system/TextHelpers.h"
+
+CMCDProject::CMCDProject()
+{
+    WriteLog("===============>[System] [CMCDProject 打开工程]");
+}
+
+CMCDProject::~CMCDProject()
+{
+    WriteLog("===============>[System] [CMCDProject 关闭工程]: [%s]", m_record.longName);
+}
+
+asam::mcd::MCDObjectType CMCDProject::GetObjectType() { return asam::mcd::eMCDPROJECT; }
+
+void CMCDProject::GetDescription(char* description) { CopyName(description, std::string()); }
+
+void CMCDProject::GetLongName(char* longName) { CopyName(longName, m_record.longName); }
+
+void CMCDProject::GetShortName(char* shortName) { CopyName(shortName, m_record.shortName); }
+
+void CMCDProject::Reserved1() {}
+
+asam::IMCDDbProject* CMCDProject::GetDbProject()
+{
+    boost::mutex::scoped_lock lock(m_mutex);
+    return Guarded(asam::mcd::eDB_CONSISTENCY_CHECK_FAILED, mcderr::kDatabase,
+                   ErrorSite("MCDProject::GetDbProject"), [this] {
+                       if (!m_dbProject)
+                           m_dbProject = boost::make_shared<CMCDDbProject>(this);
+                       return m_dbProject.get();
+                   });
+}
+
+// The runtime logical links are not part of this library yet: there is no collection to hand out.
+asam::IMCDLogicalLinks* CMCDProject::GetLogicalLinks() { return nullptr; }
+
+asam::IMCDObject* CMCDProject::Reserved2() { return nullptr; }
+
+void CMCDProject::ReleaseChildren()
+{
+    m_logicalLinks.reset();
+    m_dbProject.reset();
+    if (m_destroyService)
+        m_destroyService(this);
+    m_service = nullptr;
+}
+
+void CMCDProject::SetSystem(CMCDSystem* system, CreateODXServiceFn create, DestroyODXServiceFn destroy)
+{
+    m_system = system;
+    m_createService = create;
+    m_destroyService = destroy;
+}
+
+void CMCDProject::AddSelectionCallback(SelectionCallback callback, void* userData)
+{
+    m_callbacks.emplace_back(std::move(callback), userData);
+}
+
+void CMCDProject::RunSelectionCallbacks()
+{
+    for (auto& entry : m_callbacks)
+        entry.first(entry.second, this);
+}

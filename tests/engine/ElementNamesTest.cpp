@@ -1,0 +1,144 @@
+// Names and texts as elements and lists write them: cut to 124 bytes (element texts) or 128
+// bytes (list slots) without splitting a UTF-8 sequence, never past the caller's buffer.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/EngineText.h"
+#include "engine/NamedElement.h"
+#include "engine/NamedList.h"
+#include "engine/OdxDocument.h"
+#include "engine/OdxXml.h"
+#include "tests/engine/EngineTestSupport.h"
+
+using enginetest::Names;
+using enginetest::ProjectStore;
+using enginetest::Service;
+
+namespace {
+
+class TestElement final : public engine::NamedElement<OdxElement> {
+public:
+    explicit TestElement(const std::string& shortName, const std::string& longName = "",
+                         const std::string& description = "")
+        : engine::NamedElement<OdxElement>(engine::ElementTexts{shortName, longName, description})
+    {
+    }
+};
+
+TEST(EngineText, CutsAtTheLimitButNotInsideAUtf8Sequence)
+{
+    const std::string a123(123, 'a');
+    struct Case {
+        std::string text;
+        std::size_t length;
+    };
+    const Case cases[] = {
+        {"", 0},
+        {std::string(124, 'a'), 124},
+        {std::string(125, 'a'), 124},
+        {a123 + "\xC3\xA9", 123},            // a two-byte sequence across the limit
+        {"a" + a123 + "\xC3\xA9", 124},      // ... ending before it
+        {a123 + "\xE4\xB8\xAD", 123},        // three bytes
+        {std::string(122, 'a') + "\xF0\x9F\x98\x80", 122},  // four bytes
+        {std::string(120, 'a') + std::string(10, '\x80'), 124},  // not UTF-8: the limit
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.length, engine::CutLength(c.text, 124)) << c.text.size();
+        char buffer[200];
+        std::memset(buffer, 'x', sizeof buffer);
+        engine::CopyCut(c.text, buffer, 124);
+        EXPECT_EQ(c.length, std::strlen(buffer));
+        EXPECT_EQ(0, std::memcmp(buffer, c.text.data(), c.length));
+        for (std::size_t i = c.length + 1; i < sizeof buffer; ++i)
+            ASSERT_EQ('x', buffer[i]) << "written past the text at " << i;
+    }
+    engine::CopyCut("text", nullptr, 124);
+}
+
+TEST(EngineText, DescriptionsAreFlattened)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"<DESC><p>Front door ECU.</p>\n<p>Second   paragraph.</p></DESC>", "Front door ECU. Second paragraph."},
+        {"<DESC><p>a<b>bold</b>c &amp; d</p></DESC>", "aboldc & d"},
+        {"<DESC>line<br/>break</DESC>", "line break"},
+        {"<DESC><![CDATA[ raw <text> ]]></DESC>", "raw <text>"},
+        {"<DESC/>", ""},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<TiXmlDocument> document = engine::ParseXml(c.first, "desc");
+        EXPECT_EQ(c.second, engine::FlatText(document->RootElement())) << c.first;
+    }
+    EXPECT_EQ("", engine::FlatText(nullptr));
+}
+
+TEST(ElementNames, ElementTextsAreCutAt124Bytes)
+{
+    TestElement element(std::string(130, 's'), std::string(200, 'l'), std::string(125, 'd'));
+    char text[125];
+    element.GetShortName(text);
+    EXPECT_EQ(std::string(124, 's'), text);
+    element.GetLongName(text);
+    EXPECT_EQ(std::string(124, 'l'), text);
+    EXPECT_EQ(0, element.GetDescription(text));
+    EXPECT_EQ(std::string(124, 'd'), text);
+}
+
+TEST(ElementNames, AProjectNameLongerThanTheBuffersIsCutButFoundWhole)
+{
+    const std::string name = std::string(126, 'p') + "\xC3\xA9" + std::string(60, 'q');
+    ProjectStore store;
+    store.AddFile(name, ".odx-d", enginetest::Container("Long", ""));
+    Service service;
+    ASSERT_EQ(0, service->OpenProject(name));
+    OdxNamedList* informations = service->GetVehicleInformationList();
+    ASSERT_NE(nullptr, informations);
+    EXPECT_EQ((std::vector<std::string>{std::string(126, 'p') + "\xC3\xA9"}), Names(informations));
+    OdxElement* information = informations->GetItemByName(name);
+    ASSERT_NE(nullptr, information);
+    EXPECT_EQ(std::string(124, 'p'), enginetest::ShortName(information));
+}
+
+TEST(NamedList, KeepsTheFirstOfEachNameAndWritesExactlyItsCount)
+{
+    TestElement first("A"), second("B"), duplicate("A again");
+    engine::NamedList list;
+    EXPECT_TRUE(list.Add("A", &first, "second of A"));
+    EXPECT_TRUE(list.Add("B", &second));
+    EXPECT_FALSE(list.Add("A", &duplicate));
+    EXPECT_FALSE(list.Add("", &duplicate));
+    EXPECT_FALSE(list.Add("C", nullptr));
+    EXPECT_TRUE(list.Add(std::string(140, 'n'), &duplicate));
+    ASSERT_EQ(3u, list.GetCount());
+
+    std::vector<EngineNameSlot> slots(4);
+    std::memset(slots.data(), 'x', slots.size() * sizeof(EngineNameSlot));
+    list.GetNames(slots.data());
+    EXPECT_STREQ("A", slots[0]);
+    EXPECT_STREQ("B", slots[1]);
+    EXPECT_EQ(std::string(128, 'n'), slots[2]);
+    EXPECT_EQ('x', slots[3][0]) << "a slot past the count was written";
+
+    list.GetSecondNames(slots.data());
+    EXPECT_STREQ("second of A", slots[0]);
+    EXPECT_STREQ("", slots[1]);
+    EXPECT_STREQ("", slots[2]);
+    EXPECT_EQ('x', slots[3][0]);
+
+    EXPECT_EQ(&first, list.GetItemByName("A"));
+    EXPECT_EQ(&first, list.GetItemByName("A"));
+    EXPECT_EQ(&duplicate, list.GetItemByName(std::string(140, 'n')));
+    EXPECT_EQ(nullptr, list.GetItemByName("a"));
+    EXPECT_EQ(nullptr, list.GetItemByName(std::string(128, 'n')));
+
+    list.ReleaseItemByName("A");
+    list.ReleaseItemByName("unknown");
+    list.ReleaseItemByName(nullptr);
+    EXPECT_EQ(3u, list.GetCount());
+    EXPECT_EQ(&first, list.GetItemByName("A"));
+    EXPECT_EQ("A", enginetest::ShortName(list.GetItemByName("A")));
+}
+
+}  // namespace
