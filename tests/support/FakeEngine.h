@@ -36,7 +36,22 @@ private:
 class FakeVehicleInfo : public FakeElement<OdxVehicleInfoElement> {
 public:
     using FakeElement::FakeElement;
-    OdxNamedList* GetLogicalLinkList() override { return nullptr; }
+    OdxNamedList* GetLogicalLinkList() override
+    {
+        ++linkListCalls;
+        if (failLinks)
+            throw CBaseException("logical-link list failure");
+        return links;
+    }
+    std::int32_t PassThroughA() override
+    {
+        if (failLinks)
+            throw CBaseException("pass-through failure");
+        return 101;
+    }
+    OdxNamedList* links = nullptr;
+    bool failLinks = false;
+    int linkListCalls = 0;
 };
 
 class FakeNamedList : public OdxNamedList {
