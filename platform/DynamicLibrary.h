@@ -15,6 +15,11 @@ public:
     // cannot be loaded.
     static std::unique_ptr<DynamicLibrary> Open(const std::string& fileName);
 
+    // The same, and when the usual search finds nothing, the file of that name in the folder of
+    // the module that holds `anchor` (a function of the caller's library). The run path $ORIGIN
+    // does that too, but an interposed dlopen (as the sanitizers have) loses it.
+    static std::unique_ptr<DynamicLibrary> OpenBeside(const std::string& fileName, const void* anchor);
+
     ~DynamicLibrary();
     DynamicLibrary(const DynamicLibrary&) = delete;
     DynamicLibrary& operator=(const DynamicLibrary&) = delete;

@@ -53,7 +53,8 @@ CMCDSystem::~CMCDSystem()
 
 void CMCDSystem::LoadEngineLibrary()
 {
-    m_engineLibrary = platform::DynamicLibrary::Open(kEngineLibrary);
+    m_engineLibrary =
+        platform::DynamicLibrary::OpenBeside(kEngineLibrary, reinterpret_cast<const void*>(&GetMCDSystemService));
     if (!m_engineLibrary)
         RaiseEngineLoadFailure();
     m_createService =

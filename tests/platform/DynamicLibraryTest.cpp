@@ -1,6 +1,13 @@
 #include "platform/DynamicLibrary.h"
 
+#include <dlfcn.h>
+
+#include <cstring>
+
+#include <boost/filesystem.hpp>
 #include <gtest/gtest.h>
+
+#include "support/TestSupport.h"
 
 using platform::DynamicLibrary;
 
@@ -37,3 +44,25 @@ TEST(DynamicLibrary, OpensStayIndependent)
 }
 
 }  // namespace
+
+TEST(DynamicLibrary, OpenBesideFallsBackToTheAnchorsFolder)
+{
+    // A copy of libm under a name that only that folder holds.
+    testsupport::ScopedTempDir folder;
+    const auto copy = folder.Path() / "libBesideOnly.so";
+    const auto libm = DynamicLibrary::Open("libm.so.6");
+    ASSERT_NE(libm, nullptr);
+    Dl_info module{};
+    ASSERT_NE(dladdr(libm->Symbol("cos"), &module), 0);
+    boost::filesystem::copy_file(module.dli_fname, copy);
+    const auto loaded = DynamicLibrary::Open(copy.string());
+    ASSERT_NE(loaded, nullptr);
+    const void* anchor = loaded->Symbol("cos");
+    ASSERT_NE(anchor, nullptr);
+
+    EXPECT_EQ(DynamicLibrary::Open("libBesideOnly.so"), nullptr);
+    EXPECT_NE(DynamicLibrary::OpenBeside("libBesideOnly.so", anchor), nullptr);
+    EXPECT_EQ(DynamicLibrary::OpenBeside("libBesideOnly.so", reinterpret_cast<const void*>(&std::strlen)), nullptr);
+    EXPECT_EQ(DynamicLibrary::OpenBeside("libBesideOnly.so", nullptr), nullptr);
+    EXPECT_NE(DynamicLibrary::OpenBeside("libm.so.6", nullptr), nullptr);
+}

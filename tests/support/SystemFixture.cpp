@@ -21,12 +21,16 @@ void StoreTest::SetUp()
 
 void StoreTest::TearDown()
 {
-    if (asam::IMCDSystem* system = GetMCDSystemService())
-        system->DeselectAllProjects();
+    if (m_systemUsed)
+        GetMCDSystemService()->DeselectAllProjects();
     m_inStore.reset();
 }
 
-asam::IMCDSystem* StoreTest::System() { return GetMCDSystemService(); }
+asam::IMCDSystem* StoreTest::System()
+{
+    m_systemUsed = true;
+    return GetMCDSystemService();
+}
 
 void StoreTest::AddOdxProject(const std::string& name, const std::string& longName,
                               const std::string& description)

@@ -53,6 +53,7 @@ protected:
 private:
     ScopedTempDir m_store;
     std::unique_ptr<ScopedCurrentDir> m_inStore;
+    bool m_systemUsed = false;
 };
 
 }  // namespace testsupport
