@@ -18,6 +18,9 @@ const char kEngineLoadFailure[] = "加载ODX解析引擎失败!";
 // Released when the library is unloaded, which destroys the system object.
 boost::shared_ptr<CMCDSystem> SystemInstance;
 
+// An address inside this library (never interposed), to find the folder it was loaded from.
+void LibraryAnchor() {}
+
 [[noreturn]] void RaiseEngineLoadFailure()
 {
     boost::exception_detail::error_info_injector<asam::CMCDException> raised{asam::CMCDException()};
@@ -54,7 +57,7 @@ CMCDSystem::~CMCDSystem()
 void CMCDSystem::LoadEngineLibrary()
 {
     m_engineLibrary =
-        platform::DynamicLibrary::OpenBeside(kEngineLibrary, reinterpret_cast<const void*>(&GetMCDSystemService));
+        platform::DynamicLibrary::OpenBeside(kEngineLibrary, reinterpret_cast<const void*>(&LibraryAnchor));
     if (!m_engineLibrary)
         RaiseEngineLoadFailure();
     m_createService =
