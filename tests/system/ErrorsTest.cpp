@@ -55,10 +55,13 @@ TYPED_TEST(DerivedExceptions, CopyMoveAndAssignCarryTheRecord)
     EXPECT_EQ(original.GetError()->GetCodeDescription(), "first");
 }
 
+// Stand-ins named like system classes, in namespaces of their own so that they are not them.
+namespace outer {
 class CMCDDbProjectDescriptions {
 public:
     virtual ~CMCDDbProjectDescriptions() = default;
 };
+}  // namespace outer
 namespace inner {
 class CMCDDbLocation {
 public:
@@ -72,7 +75,7 @@ public:
 
 TEST(Errors, LocationTextsFromDynamicTypes)
 {
-    CMCDDbProjectDescriptions descriptions;
+    outer::CMCDDbProjectDescriptions descriptions;
     inner::CMCDDbLocation location;
     inner::Plain plain;
     EXPECT_EQ(MakeErrorStructName(typeid(descriptions), "::GetItemByIndex"),
