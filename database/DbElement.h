@@ -44,6 +44,15 @@ protected:
         return call(*m_element);
     }
 
+    // The engine element inside an operation that reports its own error: without one the
+    // operation fails as if the engine had.
+    EngineElement& Element() const
+    {
+        if (!m_element)
+            throw mcderr::Failure();
+        return *m_element;
+    }
+
     EngineElement* m_element = nullptr;
 
 private:

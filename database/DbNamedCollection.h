@@ -1,13 +1,16 @@
 // The named collection of database items (layout A): a borrowed engine list, the name index
 // read once when the collection is made, and the item cache filled by `GetItemByName`.
 // Collections that hand their items a pointer (a data mediator, a registry) pass it as Context;
-// the two primitive collections report each new item through a registration callback.
+// the two primitive collections report each new item through a registration callback. The
+// engine list is an `OdxNamedList` unless List names another list kind with the same reading
+// operations (the table-row list).
 #ifndef MCD_DATABASE_DBNAMEDCOLLECTION_H
 #define MCD_DATABASE_DBNAMEDCOLLECTION_H
 
 #include <cstdint>
 #include <map>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <boost/make_shared.hpp>
@@ -23,7 +26,7 @@
 struct NoItemContext {};
 
 template <class Interface, class ItemInterface, class Item, asam::mcd::MCDObjectType Type,
-          class Context = NoItemContext>
+          class Context = NoItemContext, class List = OdxNamedList>
 class DbNamedCollection : public Interface, public INamedItemRemoval {
 public:
     asam::mcd::MCDObjectType GetObjectType() override { return Type; }
@@ -82,7 +85,7 @@ public:
     void RemoveItemByName(const std::string& name) override { RemoveItem(name, ReleaseUncached::kNo); }
 
     // The creator's steps: the engine list, then the name index, read once.
-    void SetEngineList(OdxNamedList* list) { m_list = list; }
+    void SetEngineList(List* list) { m_list = list; }
     void FillNameIndex()
     {
         const std::uint32_t count = GetCount();
@@ -101,9 +104,12 @@ public:
         m_registrationKind = kind;
     }
 
-    OdxNamedList* EngineList() const { return m_list; }
+    List* EngineList() const { return m_list; }
 
 protected:
+    // For collections that read their names together with other texts of the items.
+    void EnterNames(const EngineNameSlot* slots, std::uint32_t count) { FillIndexedNameMap(slots, count, m_names); }
+
     // What the collection hands a new item besides its engine element.
     virtual void PrepareItem(Item& item) { HandContext(item, m_context, 0); }
 
@@ -121,8 +127,10 @@ protected:
                 m_removed.push_back(cached->second);
                 m_items.erase(cached);
             }
-            if (m_list && (wasCached || release == ReleaseUncached::kYes))
-                m_list->ReleaseItemByName(name.c_str());
+            if constexpr (std::is_same<List, OdxNamedList>::value) {
+                if (m_list && (wasCached || release == ReleaseUncached::kYes))
+                    m_list->ReleaseItemByName(name.c_str());
+            }
         } catch (...) {
         }
     }
@@ -150,7 +158,7 @@ private:
         return record;
     }
 
-    OdxNamedList* m_list = nullptr;
+    List* m_list = nullptr;
     std::map<std::uint32_t, std::string> m_names;
     std::map<std::string, boost::shared_ptr<Item>> m_items;
     boost::mutex m_mutex;
@@ -198,6 +206,20 @@ private:
     }
 
     Owner* m_owner = nullptr;
+};
+
+// The configure step of a lazy getter that builds a layout-B collection: the owner, and the
+// pointer handed to the collection's items.
+template <class Owner, class Context>
+struct OwnedCollectionSetup {
+    Owner* owner;
+    Context* context;
+    template <class Collection>
+    void operator()(Collection& collection) const
+    {
+        collection.SetOwner(owner);
+        collection.SetItemContext(context);
+    }
 };
 
 #endif

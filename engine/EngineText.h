@@ -13,6 +13,9 @@ namespace engine {
 constexpr std::size_t kElementTextBytes = 124;
 // Bytes before the NUL that a list writes into one name slot.
 constexpr std::size_t kListNameBytes = 128;
+// Longest texts of a value record and of a long value record.
+constexpr std::size_t kValueTextBytes = 259;
+constexpr std::size_t kLongValueTextBytes = 9999;
 
 // The length of the longest prefix of `text` of at most `maxBytes` bytes that does not end
 // inside a UTF-8 sequence.

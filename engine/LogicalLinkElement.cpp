@@ -1,9 +1,40 @@
 #include "engine/LogicalLinkElement.h"
 
+#include <unordered_set>
+#include <vector>
+
+#include "engine/LoadedProject.h"
+#include "engine/LocationElement.h"
 #include "engine/OdxDatabase.h"
 #include "engine/OdxXml.h"
+#include "engine/ProtocolStackElement.h"
 
 namespace engine {
+
+namespace {
+
+// The first PROTOCOL among the layer's ancestors, depth first in PARENT-REFS order.
+const DiagLayer* InheritedProtocol(const DiagLayer& layer, std::unordered_set<const DiagLayer*>& seen)
+{
+    for (const ParentLink& parent : layer.Parents()) {
+        if (!seen.insert(parent.layer).second)
+            continue;
+        if (parent.layer->Type() == LayerType::Protocol)
+            return parent.layer;
+        if (const DiagLayer* protocol = InheritedProtocol(*parent.layer, seen))
+            return protocol;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+LogicalLinkElement::LogicalLinkElement(LoadedProject& project, ElementTexts texts, const TiXmlElement* element,
+                                       const DiagLayer* location)
+    : NamedElement<OdxLogicalLinkElement>(std::move(texts)), m_project(project), m_element(element),
+      m_location(location)
+{
+}
 
 const DiagLayer* LogicalLinkElement::LocationOf(const OdxDatabase& database, const TiXmlElement* logicalLink)
 {
@@ -14,6 +45,74 @@ const DiagLayer* LogicalLinkElement::LocationOf(const OdxDatabase& database, con
             if (const DiagLayer* layer = database.LayerOf(database.Ids().Resolve(reference)))
                 return layer;
     return nullptr;
+}
+
+OdxLocationElement* LogicalLinkElement::GetLocation()
+{
+    return m_location ? LocationElement::For(m_project, *m_location) : nullptr;
+}
+
+OdxLocationElement* LogicalLinkElement::GetLocationByName(const std::string& name)
+{
+    const DiagLayer* layer = m_project.Database().FindLayer(name);
+    return layer ? LocationElement::For(m_project, *layer) : nullptr;
+}
+
+OdxProtocolStackElement* LogicalLinkElement::GetProtocolStack()
+{
+    std::call_once(m_stackOnce, [this] {
+        // The location's COMPARAM-REFs give the stack's parameters their values.
+        const TiXmlElement* stack = m_location ? FindProtocolStack() : nullptr;
+        if (stack)
+            m_stack = ProtocolStackElement::For(m_project, *m_location, stack);
+    });
+    return m_stack;
+}
+
+const DiagLayer* LogicalLinkElement::ProtocolLayer() const
+{
+    const OdxDatabase& database = m_project.Database();
+    if (const TiXmlElement* reference = Child(m_element, "PROTOCOL-REF")) {
+        const DiagLayer* layer = database.LayerOf(database.Ids().Resolve(reference));
+        if (layer && layer->Type() == LayerType::Protocol)
+            return layer;
+    }
+    if (!m_location)
+        return nullptr;
+    if (m_location->Type() == LayerType::Protocol)
+        return m_location;
+    std::unordered_set<const DiagLayer*> seen{m_location};
+    return InheritedProtocol(*m_location, seen);
+}
+
+const TiXmlElement* LogicalLinkElement::FindProtocolStack() const
+{
+    const DiagLayer* protocol = ProtocolLayer();
+    if (!protocol)
+        return nullptr;
+    const OdxDatabase& database = m_project.Database();
+    const TiXmlElement* spec = database.Ids().Resolve(Child(protocol->Element(), "COMPARAM-SPEC-REF"));
+    const std::vector<const TiXmlElement*> stacks = ElementsAt(spec, "PROT-STACKS/PROT-STACK");
+    if (stacks.empty())
+        return nullptr;
+
+    for (const TiXmlElement* owner : {m_element, protocol->Element()}) {
+        const TiXmlElement* snref = Child(owner, "PROT-STACK-SNREF");
+        if (!snref)
+            continue;
+        const std::string name = Attribute(snref, "SHORT-NAME");
+        for (const TiXmlElement* stack : stacks)
+            if (ShortNameOf(stack) == name)
+                return stack;
+    }
+    // The physical link the link runs on names its type.
+    if (const TiXmlElement* physical = Child(m_element, "PHYSICAL-VEHICLE-LINK-REF")) {
+        const std::string linkType = ChildText(database.Ids().Resolve(physical), "TYPE");
+        for (const TiXmlElement* stack : stacks)
+            if (!linkType.empty() && ChildText(stack, "PHYSICAL-LINK-TYPE") == linkType)
+                return stack;
+    }
+    return stacks.front();
 }
 
 }  // namespace engine

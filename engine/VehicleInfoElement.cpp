@@ -27,7 +27,7 @@ NamedList* VehicleInfoElement::BuildLinks()
             if (texts.shortName.empty())
                 continue;
             const std::string name = texts.shortName;
-            links->Add(name, store.Make<LogicalLinkElement>(std::move(texts), link,
+            links->Add(name, store.Make<LogicalLinkElement>(m_project, std::move(texts), link,
                                                             LogicalLinkElement::LocationOf(database, link)));
         }
     } else {
@@ -40,7 +40,7 @@ NamedList* VehicleInfoElement::BuildLinks()
             ElementTexts texts;
             texts.shortName = MadeLinkName(layer->ShortName());
             const std::string name = texts.shortName;
-            links->Add(name, store.Make<LogicalLinkElement>(std::move(texts), nullptr, layer.get()));
+            links->Add(name, store.Make<LogicalLinkElement>(m_project, std::move(texts), nullptr, layer.get()));
         }
     }
     return links;

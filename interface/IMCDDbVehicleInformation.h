@@ -1,4 +1,5 @@
 // The vehicle informations of a project's database, the first level below the database project.
+// A vehicle information leads to its database logical links.
 #ifndef MCD_INTERFACE_IMCDDBVEHICLEINFORMATION_H
 #define MCD_INTERFACE_IMCDDBVEHICLEINFORMATION_H
 
@@ -9,7 +10,11 @@
 
 namespace asam {
 
-class IMCDDbVehicleInformation : public IMCDDbObject {};
+class IMCDDbVehicleInformation : public IMCDDbObject {
+public:
+    virtual IMCDDbLogicalLinks* GetDbLogicalLinks() = 0;
+    virtual std::int32_t PassThroughA() = 0;
+};
 
 class IMCDDbVehicleInformations : public IMCDNamedCollection {
 public:

@@ -61,4 +61,15 @@ auto Guarded(asam::mcd::MCDErrorCodes code, const char* kind, const ErrorSite& s
     }
 }
 
+// Runs body; any exception leaving it gives `fallback` instead (operations that never raise).
+template <class T, class Body>
+T OrFallback(T fallback, Body&& body) noexcept
+{
+    try {
+        return body();
+    } catch (...) {
+        return fallback;
+    }
+}
+
 #endif

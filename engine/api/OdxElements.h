@@ -254,4 +254,105 @@ public:
     // GetLongName writes the physical text (at most 254 bytes).
 };
 
+// The five audience flags: supplier, development, manufacturing, after-sales, after-market.
+// Not an OdxElement: an audience has no names.
+class ODX_API OdxAudienceElement {
+public:
+    virtual ~OdxAudienceElement() = default;
+    virtual bool PassThroughA() = 0;
+    virtual bool PassThroughB() = 0;
+    virtual bool PassThroughC() = 0;
+    virtual bool PassThroughD() = 0;
+    virtual bool PassThroughE() = 0;
+};
+
+class ODX_API OdxAdditionalAudienceElement : public OdxElement {};
+
+// A DIAG-SERVICE of the layer with its audiences.
+class ODX_API OdxDataPrimitiveElement : public OdxElement {
+public:
+    virtual OdxDiagComPrimitiveElement* GetDiagComPrimitive() = 0;  // never null
+    virtual OdxAudienceElement* GetAudience() = 0;                  // never null
+    // The disabled additional audiences, and the enabled ones.
+    virtual OdxNamedList* GetAdditionalAudienceList() = 0;
+    virtual OdxNamedList* GetEnabledAdditionalAudienceList() = 0;
+    virtual std::string GetText(std::int32_t a, std::int32_t b) = 0;
+    virtual std::int32_t PassThroughE() = 0;
+    virtual std::int32_t PassThroughF() = 0;
+};
+
+class ODX_API OdxFunctionalClassElement : public OdxElement {
+public:
+    virtual OdxNamedList* GetDataPrimitiveList() = 0;
+    virtual std::string GetDataPrimitiveListKey() = 0;
+};
+
+class OdxEcuStateElement;
+
+class ODX_API OdxEcuStateTransitionElement : public OdxElement {
+public:
+    virtual OdxEcuStateElement* GetSourceState() = 0;
+    virtual OdxEcuStateElement* GetTargetState() = 0;
+};
+
+class ODX_API OdxEcuStateElement : public OdxElement {
+public:
+    // Null for a state without transitions.
+    virtual OdxNamedList* GetEcuStateTransitionList() = 0;
+};
+
+// A STATE-CHART; the chart list's second names are the charts' SEMANTICs.
+class ODX_API OdxEcuStateChartElement : public OdxElement {
+public:
+    // The primitives that refer to a transition of the chart.
+    virtual OdxNamedList* GetStateTransitionPrimitiveList() = 0;
+    virtual std::string GetStateTransitionPrimitiveListKey() = 0;
+    virtual OdxNamedList* GetEcuStateList() = 0;
+    virtual OdxNamedList* GetEcuStateTransitionList() = 0;
+    virtual OdxEcuStateElement* GetStartState() = 0;
+    virtual void GetSemantic(char* text) = 0;
+};
+
+class ODX_API OdxDiagTroubleCodeElement : public OdxElement {
+public:
+    virtual std::int32_t PassThroughA() = 0;
+    virtual std::int32_t PassThroughB() = 0;
+    virtual std::int32_t PassThroughC() = 0;
+    virtual std::int32_t PassThroughD() = 0;
+    virtual std::int32_t PassThroughE() = 0;
+};
+
+// One per DTC-DOP visible to the layer.
+class ODX_API OdxFaultMemoryElement : public OdxElement {
+public:
+    virtual OdxDiagTroubleCodeElement* GetDiagTroubleCodeByNumber(std::uint32_t number) = 0;
+    // The codes with TROUBLE-CODE from `from` to `to`; null when none.
+    virtual OdxNamedList* GetDiagTroubleCodeList(std::uint32_t from, std::uint32_t to) = 0;
+};
+
+// A TABLE-ROW, answering the parameter operations for its structure.
+class ODX_API OdxTableRowElement : public OdxParameterElement {
+public:
+    virtual OdxNamedList* GetEcuStateTransitionList(const std::string& semantic) = 0;
+    virtual OdxNamedList* GetPreConditionStateList(const std::string& semantic) = 0;
+    // Key texts of at most 999 and 9999 bytes; an empty key when there is no list.
+    virtual void GetEcuStateTransitionListKey(const std::string& semantic, char* key) = 0;
+    virtual void GetPreConditionStateListKey(const std::string& semantic, char* key) = 0;
+    // The row's KEY (at most 255 bytes).
+    virtual void GetKey(ValueText* key) = 0;
+};
+
+class ODX_API OdxTableElement : public OdxElement {
+public:
+    virtual OdxTableRowList* GetTableRowList() = 0;
+    virtual std::string GetDiagComPrimitiveKey(const std::string& semantic) = 0;
+    virtual OdxDiagComPrimitiveElement* GetDiagComPrimitiveByConnectorSemantic(const std::string& semantic) = 0;
+    virtual std::string GetDiagComPrimitiveListKey() = 0;
+    virtual OdxNamedList* GetDiagComPrimitiveList() = 0;
+    virtual std::uint32_t GetKeyCount() = 0;
+    // Fills count (at most GetKeyCount()) and the row keys (at most 255 bytes each).
+    virtual void GetKeys(ValueTextArray* keys) = 0;
+    virtual std::int32_t GetTableInfo() = 0;
+};
+
 #endif

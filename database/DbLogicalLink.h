@@ -1,0 +1,54 @@
+// The database logical links of a vehicle information. A link owns every location it has
+// built (its own layer and each one asked for by name) for its whole life, the current one
+// being a pointer into them, and the protocol stack of its latest request. The collection is
+// the one the project's registry drops links from.
+#ifndef MCD_DATABASE_DBLOGICALLINK_H
+#define MCD_DATABASE_DBLOGICALLINK_H
+
+#include <map>
+#include <string>
+
+#include <boost/shared_ptr.hpp>
+#include <boost/thread/mutex.hpp>
+
+#include "database/DbElement.h"
+#include "database/DbLocation.h"
+#include "database/DbNamedCollection.h"
+#include "interface/IMCDDbLogicalLink.h"
+
+class CMCDDbProtocolStack;
+
+class CMCDDbDLogicalLink
+    : public DbElement<asam::IMCDDbDLogicalLink, OdxLogicalLinkElement, asam::mcd::eMCDDBDLOGICALLINK> {
+public:
+    CMCDDbDLogicalLink();
+    ~CMCDDbDLogicalLink();
+
+    // 0xE013 when the engine has no location for the link, 0xE017 on any other failure.
+    CMCDDbLocation* GetDbLocation() override;
+    // Null on any failure; the stack of the previous call is released.
+    asam::IMCDDbProtocolStack* GetDbProtocolStack() override;
+    // Null when the engine knows no location of that name; when building one fails, the
+    // current location (or null).
+    CMCDDbLocation* GetDbLocationByName(const char* name) override;
+
+private:
+    boost::shared_ptr<CMCDDbLocation> BuildLocation(OdxLocationElement* element) const;
+
+    CMCDDbLocation* m_current = nullptr;
+    boost::shared_ptr<CMCDDbProtocolStack> m_protocolStack;
+    std::map<std::string, boost::shared_ptr<CMCDDbLocation>> m_locationsByName;
+    boost::mutex m_mutex;
+    boost::shared_ptr<CMCDDbLocation> m_ownLocation;  // the link's own layer, once built
+};
+
+class CMCDDbLogicalLinks
+    : public DbNamedCollection<asam::IMCDDbLogicalLinks, asam::IMCDDbDLogicalLink, CMCDDbDLogicalLink,
+                               asam::mcd::eMCDDBLOGICALLINKS> {
+public:
+    // Drops a cached link so that the next look-up builds a new one, and gives its engine
+    // element back; a name that is not cached is left alone. Never fails.
+    void RemoveCachedLinkByName(const std::string& name) { RemoveItemByName(name); }
+};
+
+#endif

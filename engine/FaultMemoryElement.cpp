@@ -1,0 +1,179 @@
+#include "engine/FaultMemoryElement.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
+#include <unordered_set>
+
+#include "engine/DiagLayer.h"
+#include "engine/EngineLog.h"
+#include "engine/LayerCollections.h"
+#include "engine/LoadedProject.h"
+#include "engine/OdxXml.h"
+
+namespace engine {
+
+namespace {
+
+// An unsigned decimal number of at most 32 bits, or false.
+bool ParseUnsigned32(const std::string& text, std::uint32_t& value)
+{
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    errno = 0;
+    const unsigned long long parsed = std::strtoull(text.c_str(), nullptr, 10);
+    if (errno == ERANGE || parsed > 0xFFFFFFFFull)
+        return false;
+    value = static_cast<std::uint32_t>(parsed);
+    return true;
+}
+
+// The texts of the SHORT-NAME attributes of the elements at `path`.
+std::vector<std::string> SnrefNames(const TiXmlElement* parent, const char* path)
+{
+    std::vector<std::string> names;
+    for (const TiXmlElement* snref : ElementsAt(parent, path))
+        names.push_back(Attribute(snref, "SHORT-NAME"));
+    return names;
+}
+
+ElementTexts TroubleCodeTexts(const TiXmlElement* dtc)
+{
+    ElementTexts texts = TextsOf(dtc);
+    // A DTC tells what it means in TEXT; DESC is rare.
+    if (texts.description.empty())
+        texts.description = ChildText(dtc, "TEXT");
+    return texts;
+}
+
+}  // namespace
+
+DiagTroubleCodeElement::DiagTroubleCodeElement(const TiXmlElement* dtc)
+    : NamedElement<OdxDiagTroubleCodeElement>(TroubleCodeTexts(dtc))
+{
+    m_hasCode = ParseUnsigned32(ChildText(dtc, "TROUBLE-CODE"), m_code);
+    if (!m_hasCode)
+        m_code = 0;
+    std::uint32_t level = 0;
+    if (ParseUnsigned32(ChildText(dtc, "LEVEL"), level))
+        m_level = static_cast<std::int32_t>(std::min<std::uint32_t>(level, 0x7FFFFFFF));
+    const std::string temporary = Attribute(dtc, "IS-TEMPORARY");
+    m_temporary = temporary == "true" || temporary == "1";
+}
+
+DiagTroubleCodeElement* DiagTroubleCodeElement::For(LoadedProject& project, const DiagLayer& layer,
+                                                    const TiXmlElement* dtc)
+{
+    return project.ElementFor<DiagTroubleCodeElement>(&layer, dtc,
+                                                      [&] { return std::make_unique<DiagTroubleCodeElement>(dtc); });
+}
+
+bool DiagTroubleCodeElement::TroubleCode(std::uint32_t& code) const
+{
+    code = m_code;
+    return m_hasCode;
+}
+
+FaultMemoryElement::FaultMemoryElement(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* dtcDop)
+    : NamedElement<OdxFaultMemoryElement>(TextsOf(dtcDop)), m_project(project), m_layer(layer), m_dtcDop(dtcDop)
+{
+}
+
+FaultMemoryElement* FaultMemoryElement::For(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* dtcDop)
+{
+    return project.ElementFor<FaultMemoryElement>(
+        &layer, dtcDop, [&] { return std::make_unique<FaultMemoryElement>(project, layer, dtcDop); });
+}
+
+const std::vector<FaultMemoryElement::Code>& FaultMemoryElement::Codes()
+{
+    std::call_once(m_codesOnce, [this] {
+        std::vector<const TiXmlElement*> visited;
+        AddCodes(m_dtcDop, std::vector<std::string>(), visited);
+        for (const Code& code : m_codes) {
+            std::uint32_t number;
+            if (!code.element->TroubleCode(number))
+                LogDataDefect("layer " + m_layer.ShortName() + ": DTC " + code.shortName + " of DTC-DOP " +
+                              ShortName() + " has no TROUBLE-CODE of 32 bits");
+        }
+    });
+    return m_codes;
+}
+
+void FaultMemoryElement::AddCodes(const TiXmlElement* dtcDop, const std::vector<std::string>& excluded,
+                                  std::vector<const TiXmlElement*>& visited)
+{
+    if (std::find(visited.begin(), visited.end(), dtcDop) != visited.end()) {
+        LogDataDefect("layer " + m_layer.ShortName() + ": DTC-DOP " + ShortNameOf(dtcDop) +
+                      " links to itself through its LINKED-DTC-DOPS; the cycle is cut");
+        return;
+    }
+    visited.push_back(dtcDop);
+    const OdxDatabase& database = m_project.Database();
+    std::unordered_set<std::string> names;
+    for (const Code& code : m_codes)
+        names.insert(code.shortName);
+    const auto add = [&](const TiXmlElement* dtc) {
+        const std::string name = ShortNameOf(dtc);
+        if (name.empty() || std::find(excluded.begin(), excluded.end(), name) != excluded.end() ||
+            !names.insert(name).second)
+            return;
+        m_codes.push_back(Code{name, DiagTroubleCodeElement::For(m_project, m_layer, dtc)});
+    };
+    for (const TiXmlElement* dtcs : ElementsAt(dtcDop, "DTCS"))
+        for (const TiXmlElement* entry = dtcs->FirstChildElement(); entry; entry = entry->NextSiblingElement()) {
+            if (entry->ValueStr() == "DTC") {
+                add(entry);
+            } else if (entry->ValueStr() == "DTC-REF") {
+                const TiXmlElement* target = database.Ids().Resolve(entry);
+                if (target && target->ValueStr() == "DTC")
+                    add(target);
+                else if (target)
+                    LogDataDefect("layer " + m_layer.ShortName() + ": DTC-REF ID-REF=\"" + Attribute(entry, "ID-REF") +
+                                  "\" names a " + target->ValueStr() + ", ignored");
+            }
+        }
+    for (const TiXmlElement* linked : ElementsAt(dtcDop, "LINKED-DTC-DOPS/LINKED-DTC-DOP")) {
+        std::vector<std::string> linkedExcluded = excluded;
+        for (const std::string& name : SnrefNames(linked, "NOT-INHERITED-DTC-SNREFS/NOT-INHERITED-DTC-SNREF"))
+            linkedExcluded.push_back(name);
+        for (const TiXmlElement* target : ReferenceTargets(database, linked, "DTC-DOP-REF", "DTC-DOP"))
+            AddCodes(target, linkedExcluded, visited);
+    }
+    visited.pop_back();
+}
+
+OdxDiagTroubleCodeElement* FaultMemoryElement::GetDiagTroubleCodeByNumber(std::uint32_t number)
+{
+    for (const Code& code : Codes()) {
+        std::uint32_t value;
+        if (code.element->TroubleCode(value) && value == number)
+            return code.element;
+    }
+    return nullptr;
+}
+
+OdxNamedList* FaultMemoryElement::GetDiagTroubleCodeList(std::uint32_t from, std::uint32_t to)
+{
+    const std::vector<Code>& codes = Codes();
+    std::lock_guard<std::mutex> lock(m_rangesMutex);
+    const auto found = m_ranges.find(std::make_pair(from, to));
+    if (found != m_ranges.end())
+        return found->second;
+    NamedList* list = nullptr;
+    for (const Code& code : codes) {
+        std::uint32_t value;
+        if (!code.element->TroubleCode(value) || value < from || value > to)
+            continue;
+        if (!list)
+            list = m_project.Store().Make<NamedList>();
+        list->Add(code.shortName, code.element);
+    }
+    // An empty range keeps nothing: only ranges that hold codes are remembered.
+    if (list)
+        m_ranges.emplace(std::make_pair(from, to), list);
+    return list;
+}
+
+}  // namespace engine

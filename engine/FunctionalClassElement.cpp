@@ -1,0 +1,55 @@
+#include "engine/FunctionalClassElement.h"
+
+#include <memory>
+
+#include "engine/DataPrimitiveElement.h"
+#include "engine/DiagLayer.h"
+#include "engine/LayerCollections.h"
+#include "engine/LoadedProject.h"
+#include "engine/OdxXml.h"
+
+namespace engine {
+
+FunctionalClassElement::FunctionalClassElement(LoadedProject& project, const DiagLayer& layer,
+                                               const TiXmlElement* functionalClass)
+    : NamedElement<OdxFunctionalClassElement>(TextsOf(functionalClass)), m_project(project), m_layer(layer)
+{
+}
+
+FunctionalClassElement* FunctionalClassElement::For(LoadedProject& project, const DiagLayer& layer,
+                                                    const TiXmlElement* functionalClass)
+{
+    return project.ElementFor<FunctionalClassElement>(&layer, functionalClass, [&] {
+        return std::make_unique<FunctionalClassElement>(project, layer, functionalClass);
+    });
+}
+
+const std::vector<const TiXmlElement*>& FunctionalClassElement::Services()
+{
+    // By short name, so that a service inherited from a parent belongs to the class that
+    // overrides the parent's class of that name.
+    std::call_once(m_servicesOnce, [this] {
+        m_services = DiagCommsReferring(
+            m_project.Database(), m_layer, "FUNCT-CLASS-REFS/FUNCT-CLASS-REF", "FUNCT-CLASS",
+            DataPrimitiveElement::IsDataPrimitive,
+            [this](const TiXmlElement* functionalClass) { return ShortNameOf(functionalClass) == ShortName(); });
+    });
+    return m_services;
+}
+
+OdxNamedList* FunctionalClassElement::GetDataPrimitiveList()
+{
+    return m_dataPrimitives.Get([this] {
+        NamedList* list = m_project.Store().Make<NamedList>();
+        for (const TiXmlElement* service : Services())
+            list->Add(ShortNameOf(service), DataPrimitiveElement::For(m_project, m_layer, service));
+        return list;
+    });
+}
+
+std::string FunctionalClassElement::GetDataPrimitiveListKey()
+{
+    return ListKey(m_project.Database(), "DATA-PRIMITIVES", Services());
+}
+
+}  // namespace engine

@@ -1,0 +1,108 @@
+// The PARAMs of a request or response as their message lists them: each gives the parameter
+// element of its PARAM seen from the viewed layer and the parameter of the same message that
+// is its length key. One element per (layer, PARAM), made through `For` and owned by the
+// project's element cache; `ParamRefList` builds a message's list of them.
+#ifndef MCD_ENGINE_PARAMREFELEMENT_H
+#define MCD_ENGINE_PARAMREFELEMENT_H
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include <tinyxml.h>
+
+#include "engine/LoadedProject.h"
+#include "engine/NamedElement.h"
+#include "engine/NamedList.h"
+#include "engine/ParameterElement.h"
+#include "engine/api/OdxElements.h"
+
+namespace engine {
+
+class DiagLayer;
+
+// The PARAM of the same message that the LENGTH-KEY-REF of the PARAM's data object (as the
+// layer sees it) names in a DIAG-CODED-TYPE of PARAM-LENGTH-INFO-TYPE, or null; an unmatched
+// reference is logged.
+const TiXmlElement* LengthKeyParam(const DiagLayer& layer, const TiXmlElement* dataObject, const TiXmlElement* param);
+
+// What request and response parameters share; `Self` is the concrete class.
+template <class Kind, class Self>
+class ParamRefElement : public NamedElement<Kind> {
+public:
+    ParamRefElement(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* param)
+        : NamedElement<Kind>(TextsOf(param)), m_project(project), m_layer(layer), m_param(param)
+    {
+    }
+
+    // The element of the PARAM seen from `layer`: the same on every call.
+    static Self* For(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* param)
+    {
+        return project.ElementFor<Self>(&layer, param,
+                                        [&] { return std::make_unique<Self>(project, layer, param); });
+    }
+
+    // Never null.
+    OdxParameterElement* GetParameter() override { return ParameterOf(m_project, m_layer, m_param); }
+
+    // Null for a parameter without a length key.
+    Kind* GetLengthKey() override
+    {
+        std::call_once(m_lengthKeyOnce, [this] {
+            OdxParameterElement* parameter = GetParameter();
+            const TiXmlElement* key = LengthKeyParam(m_layer, parameter ? parameter->GetXmlElement() : nullptr, m_param);
+            if (key)
+                m_lengthKey = For(m_project, m_layer, key);
+        });
+        return m_lengthKey;
+    }
+
+    // No meaning to the system: false.
+    bool PassThroughF() override { return false; }
+
+private:
+    LoadedProject& m_project;
+    const DiagLayer& m_layer;
+    const TiXmlElement* m_param;
+    std::once_flag m_lengthKeyOnce;
+    Self* m_lengthKey = nullptr;
+};
+
+class RequestParameterElement final
+    : public ParamRefElement<OdxRequestParameterElement, RequestParameterElement> {
+public:
+    using ParamRefElement::ParamRefElement;
+};
+
+class ResponseParameterElement final
+    : public ParamRefElement<OdxResponseParameterElement, ResponseParameterElement> {
+public:
+    // Reads the CODED-VALUEs of an NRC-CONST once.
+    ResponseParameterElement(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* param);
+
+    // An NRC-CONST's coded values (type 11, decimal text; at most 100 of at most 255
+    // characters); count 0 for other parameters. Never null.
+    OdxNrcConstValues* GetNrcConstValues() override { return &m_nrcConstValues; }
+
+private:
+    std::vector<ValueText> m_values;
+    OdxNrcConstValues m_nrcConstValues;
+};
+
+// The PARAMs of a REQUEST or response, by short name (the first of a name wins); empty for none.
+template <class Element>
+NamedList* ParamRefList(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* message)
+{
+    NamedList* list = project.Store().Make<NamedList>();
+    const TiXmlElement* params = message ? message->FirstChildElement("PARAMS") : nullptr;
+    for (const TiXmlElement* param = params ? params->FirstChildElement("PARAM") : nullptr; param;
+         param = param->NextSiblingElement("PARAM")) {
+        Element* element = Element::For(project, layer, param);
+        list->Add(element->ShortName(), element);
+    }
+    return list;
+}
+
+}  // namespace engine
+
+#endif

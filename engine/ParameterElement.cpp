@@ -1,0 +1,594 @@
+#include "engine/ParameterElement.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "engine/ConstraintElement.h"
+#include "engine/DataObject.h"
+#include "engine/DiagLayer.h"
+#include "engine/EngineLog.h"
+#include "engine/EngineText.h"
+#include "engine/LayerCollections.h"
+#include "engine/LoadedProject.h"
+#include "engine/NamedList.h"
+#include "engine/OdxXml.h"
+#include "engine/UnitElement.h"
+
+namespace engine {
+
+namespace {
+
+// Value-text bytes before the NUL: single values, long values and keys.
+constexpr std::size_t kKeyTextBytes = 255;
+
+struct NamedType {
+    const char* name;
+    std::uint32_t code;
+};
+
+const NamedType kParameterTypes[] = {
+    {"VALUE", kParamValue},           {"RESERVED", kParamReserved},
+    {"CODED-CONST", kParamCodedConst}, {"PHYS-CONST", kParamPhysConst},
+    {"LENGTH-KEY", kParamLengthKey},  {"MATCHING-REQUEST-PARAM", kParamMatchingRequest},
+    {"SYSTEM", kParamSystem},         {"DYNAMIC", kParamDynamic},
+    {"TABLE-KEY", kParamTableKey},    {"TABLE-STRUCT", kParamTableStruct},
+    {"TABLE-ENTRY", kParamTableEntry}, {"NRC-CONST", kParamNrcConst},
+};
+
+bool ParameterTypeOf(const std::string& xsiType, std::uint32_t& code)
+{
+    for (const NamedType& entry : kParameterTypes)
+        if (xsiType == entry.name) {
+            code = entry.code;
+            return true;
+        }
+    return false;
+}
+
+std::string Location(const TiXmlElement* node)
+{
+    return "\"" + ShortNameOf(node) + "\" at line " + std::to_string(node->Row());
+}
+
+const TiXmlElement* ParentElement(const TiXmlElement* node)
+{
+    const TiXmlNode* parent = node ? node->Parent() : nullptr;
+    return parent ? parent->ToElement() : nullptr;
+}
+
+// The reference to a DATA-OBJECT-PROP below `holder` (DATA-OBJECT-PROP-REF or -SNREF), or null.
+const TiXmlElement* DataObjectPropReference(const TiXmlElement* holder)
+{
+    if (const TiXmlElement* reference = Child(holder, "DATA-OBJECT-PROP-REF"))
+        return reference;
+    return Child(holder, "DATA-OBJECT-PROP-SNREF");
+}
+
+// The data object that a reference element names.
+const TiXmlElement* ResolveDataObjectReference(const DataScope& scope, const TiXmlElement* reference)
+{
+    if (!reference)
+        return nullptr;
+    const std::string& name = reference->ValueStr();
+    if (name.size() > 6 && name.compare(name.size() - 6, 6, "-SNREF") == 0) {
+        const LayerItem* item = name == "ENV-DATA-DESC-SNREF"
+                                    ? scope.Layer().ResolveSnref(LayerItemKind::EnvDataDesc, reference)
+                                    : scope.Layer().ResolveDataObjectSnref(reference);
+        return item ? item->element : nullptr;
+    }
+    return scope.ResolveId(reference);
+}
+
+bool ParseNumber(const std::string& text, double& value)
+{
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return false;
+    char* end = nullptr;
+    value = std::strtod(text.c_str() + first, &end);
+    while (*end == ' ' || *end == '\t' || *end == '\r' || *end == '\n')
+        ++end;
+    return *end == '\0';
+}
+
+// Whether a key equals a text of the data: as numbers when both are numbers, else as texts.
+bool SameKey(const std::string& key, const std::string& text)
+{
+    double a = 0;
+    double b = 0;
+    if (ParseNumber(key, a) && ParseNumber(text, b))
+        return a == b;
+    return CollapseWhitespace(key) == text;
+}
+
+// Whether a key selects a CASE: within its limits as a number (OPEN excludes a limit, INFINITE
+// does not bound), or equal to a limit's text.
+bool CaseHolds(const TiXmlElement* muxCase, const std::string& key)
+{
+    const TiXmlElement* lower = Child(muxCase, "LOWER-LIMIT");
+    const TiXmlElement* upper = Child(muxCase, "UPPER-LIMIT");
+    if (!upper)
+        upper = lower;
+    double value = 0;
+    if (!ParseNumber(key, value))
+        return (lower && FlatText(lower) == key) || (upper && FlatText(upper) == key);
+    double limit = 0;
+    if (lower && Attribute(lower, "INTERVAL-TYPE") != "INFINITE") {
+        if (!ParseNumber(FlatText(lower), limit) || value < limit ||
+            (value == limit && Attribute(lower, "INTERVAL-TYPE") == "OPEN"))
+            return false;
+    }
+    if (upper && Attribute(upper, "INTERVAL-TYPE") != "INFINITE") {
+        if (!ParseNumber(FlatText(upper), limit) || value > limit ||
+            (value == limit && Attribute(upper, "INTERVAL-TYPE") == "OPEN"))
+            return false;
+    }
+    return lower || upper;
+}
+
+void WriteValue(const std::string& text, std::uint32_t dataType, std::int32_t& type, char* buffer, std::size_t bytes)
+{
+    type = text.empty() ? static_cast<std::int32_t>(kDataNone) : static_cast<std::int32_t>(dataType);
+    CopyCut(text, buffer, bytes);
+}
+
+bool IsField(const TiXmlElement* dataObject)
+{
+    return IsDataObject(dataObject, LayerItemKind::StaticField) ||
+           IsDataObject(dataObject, LayerItemKind::DynamicLengthField) ||
+           IsDataObject(dataObject, LayerItemKind::DynamicEndmarkerField) ||
+           IsDataObject(dataObject, LayerItemKind::EndOfPduField);
+}
+
+}  // namespace
+
+OdxParameterElement* ParameterOf(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* param)
+{
+    return ParameterElement::For(project, layer, param, ParameterSource::Param);
+}
+
+ParameterElement::ParameterElement(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* node,
+                                   ParameterSource source, ElementTexts texts)
+    : NamedElement<OdxParameterElement>(std::move(texts)),
+      m_project(project),
+      m_layer(layer),
+      m_node(node),
+      m_source(source)
+{
+}
+
+ParameterElement* ParameterElement::For(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* node,
+                                        ParameterSource source)
+{
+    if (!node)
+        return nullptr;
+    return project.ElementFor<ParameterElement>(&layer, node, [&] {
+        ElementTexts texts = TextsOf(source == ParameterSource::DataObjectUse ? ParentElement(node) : node);
+        if (texts.shortName.empty()) {
+            // A switch key or item count has no name of its own: it takes its data object's.
+            const DataScope scope(project.Database(), layer);
+            texts = TextsOf(ResolveDataObjectReference(scope, node));
+        }
+        return std::make_unique<ParameterElement>(project, layer, node, source, std::move(texts));
+    });
+}
+
+const ParameterElement::Facts& ParameterElement::Read()
+{
+    std::call_once(m_factsOnce, [this] {
+        switch (m_source) {
+        case ParameterSource::Param:
+            ReadParam(m_facts);
+            break;
+        case ParameterSource::DataObjectUse:
+            ReadDataObjectUse(m_facts);
+            break;
+        case ParameterSource::Group:
+            ReadGroup(m_facts);
+            break;
+        }
+    });
+    return m_facts;
+}
+
+void ParameterElement::ReadParam(Facts& facts) const
+{
+    const DataScope scope(m_project.Database(), m_layer);
+    const std::string type = Attribute(m_node, "xsi:type");
+    if (!ParameterTypeOf(type, facts.parameterType))
+        LogDataDefect("layer " + m_layer.ShortName() + ": PARAM " + Location(m_node) + " of unknown type \"" + type +
+                      "\", read as VALUE");
+    facts.bytePosition = std::max(ChildInt32(m_node, "BYTE-POSITION", -1), -1);
+    facts.bitPosition = std::max(ChildInt32(m_node, "BIT-POSITION", 0), 0);
+
+    switch (facts.parameterType) {
+    case kParamCodedConst:
+    case kParamNrcConst: {
+        const CodedType coded = ReadCodedType(Child(m_node, "DIAG-CODED-TYPE"));
+        facts.dataType = BaseDataTypeCode(coded.baseDataType);
+        facts.bitLength = coded.bitLength;
+        facts.minLength = coded.minLength;
+        facts.maxLength = coded.maxLength;
+        if (facts.parameterType == kParamCodedConst) {
+            const std::string value = ChildText(m_node, "CODED-VALUE");
+            facts.defaultValue = CodedValueHex(value, coded.baseDataType, coded.bitLength);
+            facts.codedDefaultValue = CodedValueDecimal(value, coded.baseDataType, coded.bitLength);
+        }
+        return;
+    }
+    case kParamReserved:
+        facts.dataType = kDataReserved;
+        facts.bitLength = scope.ParamBitLength(m_node);
+        if (facts.bitLength > 0)
+            facts.codedDefaultValue.assign(std::min<std::size_t>(facts.bitLength, kLongValueTextBytes), '0');
+        return;
+    case kParamMatchingRequest:
+        facts.dataType = kDataByteField;
+        facts.bitLength = scope.ParamBitLength(m_node);
+        return;
+    case kParamDynamic:
+    case kParamTableEntry:
+        facts.dataType = kDataPlaced;
+        return;
+    case kParamTableStruct: {
+        facts.dataType = kDataTableStruct;
+        facts.tableKey = scope.TableKeyOfStruct(m_node);
+        facts.table = facts.tableKey ? scope.TableOfKey(facts.tableKey) : nullptr;
+        if (const TiXmlElement* reference = Child(m_node, "TABLE-KEY-REF"))
+            facts.lookupText = Attribute(reference, "ID-REF");
+        else if (facts.tableKey)
+            facts.lookupText = Attribute(facts.tableKey, "ID");
+        return;
+    }
+    case kParamTableKey:
+        facts.lookupText = Attribute(m_node, "ID");
+        facts.table = scope.TableOfKey(m_node);
+        facts.dataObject = scope.Referenced(facts.table, "KEY-DOP", LayerItemKind::DataObjectProp);
+        break;
+    case kParamLengthKey:
+        facts.lookupText = Attribute(m_node, "ID");
+        facts.dataObject = scope.DataObjectOfParam(m_node);
+        break;
+    case kParamSystem:
+        facts.systemParameter = Attribute(m_node, "SYSPARAM");
+        facts.dataObject = scope.DataObjectOfParam(m_node);
+        break;
+    default:
+        facts.dataObject = scope.DataObjectOfParam(m_node);
+        break;
+    }
+    if (!facts.dataObject && !Child(m_node, "DOP-REF") && !Child(m_node, "DOP-SNREF") &&
+        facts.parameterType != kParamTableKey)
+        LogDataDefect("layer " + m_layer.ShortName() + ": PARAM " + Location(m_node) + " has no data object");
+    ReadDataObject(facts);
+
+    if (IsStructuredDataType(facts.dataType))
+        return;
+    const bool constant = facts.parameterType == kParamPhysConst;
+    const TiXmlElement* physical = Child(m_node, constant ? "PHYS-CONSTANT-VALUE" : "PHYSICAL-DEFAULT-VALUE");
+    if (!physical)
+        return;
+    const std::string value = FlatText(physical);
+    facts.defaultValue =
+        constant ? PhysicalValueText(value, facts.dataObject, facts.bitLength, facts.bitPosition) : value;
+    facts.codedDefaultValue = CodedValueOfPhysical(value, facts.dataObject);
+}
+
+void ParameterElement::ReadDataObjectUse(Facts& facts) const
+{
+    const DataScope scope(m_project.Database(), m_layer);
+    const TiXmlElement* place = ParentElement(m_node);
+    facts.bytePosition = std::max(ChildInt32(place, "BYTE-POSITION", -1), -1);
+    facts.bitPosition = std::max(ChildInt32(place, "BIT-POSITION", 0), 0);
+    facts.dataObject = ResolveDataObjectReference(scope, m_node);
+    ReadDataObject(facts);
+}
+
+void ParameterElement::ReadGroup(Facts& facts) const
+{
+    const DataScope scope(m_project.Database(), m_layer);
+    facts.dataType = kDataStructure;
+    facts.dataObject = m_node->ValueStr() == "TABLE-ROW"
+                           ? scope.Referenced(m_node, "STRUCTURE", LayerItemKind::Structure)
+                           : m_node;
+    facts.xmlElement = facts.dataObject;
+    facts.bitLength = scope.DataObjectBitLength(facts.dataObject);
+}
+
+void ParameterElement::ReadDataObject(Facts& facts) const
+{
+    const TiXmlElement* dataObject = facts.dataObject;
+    if (!dataObject)
+        return;
+    const DataScope scope(m_project.Database(), m_layer);
+    const bool dtc = IsDataObject(dataObject, LayerItemKind::DtcDop);
+    facts.dataType = DataTypeOfDataObject(dataObject);
+    facts.xmlElement = dtc ? nullptr : dataObject;
+    facts.bitLength = scope.DataObjectBitLength(dataObject);
+    if (!dtc && !IsDataObject(dataObject, LayerItemKind::DataObjectProp))
+        return;
+    const CodedType coded = ReadCodedType(Child(dataObject, "DIAG-CODED-TYPE"));
+    facts.minLength = coded.minLength;
+    facts.maxLength = coded.maxLength;
+    const PhysicalType physical = ReadPhysicalType(dataObject);
+    facts.decimalPlaces = physical.precision;
+    facts.radix = physical.radix;
+}
+
+std::int32_t ParameterElement::GetBitLength() { return Read().bitLength; }
+std::int32_t ParameterElement::GetBitPosition() { return Read().bitPosition; }
+std::int32_t ParameterElement::GetBytePosition() { return Read().bytePosition; }
+std::int32_t ParameterElement::GetDecimalPlaces() { return Read().decimalPlaces; }
+std::int32_t ParameterElement::GetMaxLength() { return Read().maxLength; }
+std::int32_t ParameterElement::GetMinLength() { return Read().minLength; }
+std::int32_t ParameterElement::GetRadix() { return Read().radix; }
+std::uint32_t ParameterElement::GetDataType() { return Read().dataType; }
+std::uint32_t ParameterElement::GetParameterType() { return Read().parameterType; }
+bool ParameterElement::IsComplex() { return IsStructuredDataType(Read().dataType); }
+
+void ParameterElement::GetDefaultValue(ValueText* value)
+{
+    if (value)
+        WriteValue(Read().defaultValue, Read().dataType, value->type, value->text, kValueTextBytes);
+}
+
+void ParameterElement::GetCodedDefaultValue(ValueText* value)
+{
+    if (value)
+        WriteValue(Read().codedDefaultValue, Read().dataType, value->type, value->text, kValueTextBytes);
+}
+
+void ParameterElement::GetDefaultValueLong(LongValueText* value)
+{
+    if (value)
+        WriteValue(Read().defaultValue, Read().dataType, value->type, value->text, kLongValueTextBytes);
+}
+
+const std::vector<std::string>& ParameterElement::Keys()
+{
+    std::call_once(m_keysOnce, [this] {
+        const Facts& facts = Read();
+        const DataScope scope(m_project.Database(), m_layer);
+        if (facts.table) {
+            m_keyType = static_cast<std::int32_t>(
+                DataTypeOfDataObject(scope.Referenced(facts.table, "KEY-DOP", LayerItemKind::DataObjectProp)));
+            for (const TiXmlElement* row : scope.TableRows(facts.table))
+                m_keys.push_back(ChildText(row, "KEY"));
+        } else if (IsDataObject(facts.dataObject, LayerItemKind::Mux)) {
+            if (OdxParameterElement* key = GetKeyParam())
+                m_keyType = static_cast<std::int32_t>(key->GetDataType());
+            for (const TiXmlElement* muxCase : ElementsAt(facts.dataObject, "CASES/CASE"))
+                m_keys.push_back(ChildText(muxCase, "LOWER-LIMIT"));
+        }
+    });
+    return m_keys;
+}
+
+std::uint32_t ParameterElement::GetKeyCount() { return static_cast<std::uint32_t>(Keys().size()); }
+
+void ParameterElement::GetKeys(ValueTextArray* keys)
+{
+    if (!keys)
+        return;
+    const std::vector<std::string>& texts = Keys();
+    keys->count = 0;
+    if (!keys->entries)
+        return;
+    for (const std::string& text : texts) {
+        ValueText& entry = keys->entries[keys->count++];
+        entry.type = m_keyType;
+        CopyCut(text, entry.text, kKeyTextBytes);
+    }
+}
+
+NamedList* ParameterElement::ChildrenOf(const TiXmlElement* owner)
+{
+    if (!owner)
+        return nullptr;
+    NamedList* list = m_project.Store().Make<NamedList>();
+    const std::string& name = owner->ValueStr();
+    if (name == "STRUCTURE" || name == "ENV-DATA") {
+        for (const TiXmlElement* param : ElementsAt(owner, "PARAMS/PARAM")) {
+            ParameterElement* element = For(m_project, m_layer, param, ParameterSource::Param);
+            list->Add(element->ShortName(), element);
+        }
+    } else {
+        ParameterElement* element = For(m_project, m_layer, owner, ParameterSource::DataObjectUse);
+        list->Add(element->ShortName(), element);
+    }
+    return list->Empty() ? nullptr : list;
+}
+
+OdxNamedList* ParameterElement::GetParameterList()
+{
+    std::call_once(m_parameterListOnce, [this] { m_parameterList = BuildParameterList(); });
+    return m_parameterList;
+}
+
+OdxNamedList* ParameterElement::BuildParameterList()
+{
+    const Facts& facts = Read();
+    const DataScope scope(m_project.Database(), m_layer);
+    if (m_source == ParameterSource::Group) {
+        if (m_node->ValueStr() == "ENV-DATA")
+            return ChildrenOf(m_node);
+        if (facts.dataObject)
+            return ChildrenOf(facts.dataObject);
+        return ChildrenOf(DataObjectPropReference(m_node));
+    }
+    if (IsDataObject(facts.dataObject, LayerItemKind::Structure))
+        return ChildrenOf(facts.dataObject);
+    if (IsField(facts.dataObject)) {
+        if (Child(facts.dataObject, "BASIC-STRUCTURE-REF") || Child(facts.dataObject, "BASIC-STRUCTURE-SNREF"))
+            return ChildrenOf(scope.Referenced(facts.dataObject, "BASIC-STRUCTURE", LayerItemKind::Structure));
+        if (const TiXmlElement* reference = Child(facts.dataObject, "ENV-DATA-DESC-REF"))
+            return ChildrenOf(reference);
+        return ChildrenOf(Child(facts.dataObject, "ENV-DATA-DESC-SNREF"));
+    }
+    if (IsDataObject(facts.dataObject, LayerItemKind::Mux))
+        return ListByKey(std::string());
+    if (IsDataObject(facts.dataObject, LayerItemKind::EnvDataDesc)) {
+        NamedList* list = m_project.Store().Make<NamedList>();
+        std::vector<const TiXmlElement*> datas = ElementsAt(facts.dataObject, "ENV-DATAS/ENV-DATA");
+        for (const TiXmlElement* reference : ElementsAt(facts.dataObject, "ENV-DATA-REFS/ENV-DATA-REF"))
+            if (const TiXmlElement* data = scope.ResolveId(reference))
+                datas.push_back(data);
+        for (const TiXmlElement* data : datas) {
+            ParameterElement* element = For(m_project, m_layer, data, ParameterSource::Group);
+            list->Add(element->ShortName(), element);
+        }
+        return list->Empty() ? nullptr : list;
+    }
+    return nullptr;
+}
+
+OdxNamedList* ParameterElement::GetTableStructParamList()
+{
+    std::call_once(m_tableRowsOnce, [this] { m_tableRows = BuildTableRows(); });
+    return m_tableRows;
+}
+
+NamedList* ParameterElement::BuildTableRows()
+{
+    const Facts& facts = Read();
+    if (!facts.table)
+        return nullptr;
+    const DataScope scope(m_project.Database(), m_layer);
+    NamedList* list = m_project.Store().Make<NamedList>();
+    for (const TiXmlElement* row : scope.TableRows(facts.table)) {
+        // A row of a data object is a value; one of a structure (or of nothing) a group.
+        const TiXmlElement* reference = DataObjectPropReference(row);
+        const bool structured = Child(row, "STRUCTURE-REF") || Child(row, "STRUCTURE-SNREF");
+        ParameterElement* element = structured || !reference
+                                        ? For(m_project, m_layer, row, ParameterSource::Group)
+                                        : For(m_project, m_layer, reference, ParameterSource::DataObjectUse);
+        list->Add(element->ShortName(), element);
+    }
+    return list->Empty() ? nullptr : list;
+}
+
+const TiXmlElement* ParameterElement::SelectByKey(const std::string& key)
+{
+    const Facts& facts = Read();
+    const DataScope scope(m_project.Database(), m_layer);
+    if (facts.table) {
+        for (const TiXmlElement* row : scope.TableRows(facts.table)) {
+            if (!SameKey(key, ChildText(row, "KEY")))
+                continue;
+            if (Child(row, "STRUCTURE-REF") || Child(row, "STRUCTURE-SNREF"))
+                return scope.Referenced(row, "STRUCTURE", LayerItemKind::Structure);
+            return DataObjectPropReference(row);
+        }
+        return nullptr;
+    }
+    if (!IsDataObject(facts.dataObject, LayerItemKind::Mux))
+        return nullptr;
+    for (const TiXmlElement* muxCase : ElementsAt(facts.dataObject, "CASES/CASE"))
+        if (!key.empty() && CaseHolds(muxCase, key))
+            return scope.Referenced(muxCase, "STRUCTURE", LayerItemKind::Structure);
+    const TiXmlElement* defaultCase = Child(facts.dataObject, "DEFAULT-CASE");
+    return defaultCase ? scope.Referenced(defaultCase, "STRUCTURE", LayerItemKind::Structure) : nullptr;
+}
+
+OdxNamedList* ParameterElement::ListByKey(const std::string& key)
+{
+    std::lock_guard<std::mutex> lock(m_byKeyMutex);
+    const TiXmlElement* owner = SelectByKey(key);
+    if (!owner)
+        return nullptr;
+    const auto found = m_byKey.find(owner);
+    if (found != m_byKey.end())
+        return found->second;
+    NamedList* list = ChildrenOf(owner);
+    m_byKey.emplace(owner, list);
+    return list;
+}
+
+OdxNamedList* ParameterElement::GetStructureByKey(ValueText* key)
+{
+    if (!key)
+        return nullptr;
+    return ListByKey(std::string(key->text, strnlen(key->text, sizeof key->text)));
+}
+
+OdxNamedList* ParameterElement::GetParameterListByKey(char* key)
+{
+    return key ? ListByKey(std::string(key)) : nullptr;
+}
+
+OdxTableElement* ParameterElement::GetTable() { return TableOf(m_project, m_layer, Read().table); }
+
+OdxParameterElement* ParameterElement::GetTableKeyParam()
+{
+    const Facts& facts = Read();
+    if (facts.parameterType != kParamTableStruct || !facts.tableKey)
+        return nullptr;
+    return For(m_project, m_layer, facts.tableKey, ParameterSource::Param);
+}
+
+OdxParameterElement* ParameterElement::GetKeyParam()
+{
+    const Facts& facts = Read();
+    const TiXmlElement* reference = nullptr;
+    if (IsDataObject(facts.dataObject, LayerItemKind::Mux))
+        reference = DataObjectPropReference(Child(facts.dataObject, "SWITCH-KEY"));
+    else if (IsDataObject(facts.dataObject, LayerItemKind::DynamicLengthField))
+        reference = DataObjectPropReference(Child(facts.dataObject, "DETERMINE-NUMBER-OF-ITEMS"));
+    else if (IsDataObject(facts.dataObject, LayerItemKind::DynamicEndmarkerField))
+        reference = Child(facts.dataObject, "DYN-END-DOP-REF");
+    return For(m_project, m_layer, reference, ParameterSource::DataObjectUse);
+}
+
+OdxUnitElement* ParameterElement::GetUnit()
+{
+    std::call_once(m_unitOnce, [this] {
+        const Facts& facts = Read();
+        if (IsComplex() || !IsDataObject(facts.dataObject, LayerItemKind::DataObjectProp))
+            return;
+        if (const TiXmlElement* reference = Child(facts.dataObject, "UNIT-REF"))
+            m_unit = UnitElement::For(m_project, m_layer,
+                                      DataScope(m_project.Database(), m_layer).ResolveId(reference));
+    });
+    return m_unit;
+}
+
+OdxConstraintElement* ParameterElement::GetInternalConstraint()
+{
+    const Facts& facts = Read();
+    if (!IsDataObject(facts.dataObject, LayerItemKind::DataObjectProp))
+        return nullptr;
+    return ConstraintOf(m_project, Child(facts.dataObject, "INTERNAL-CONSTR"),
+                        BaseDataTypeCode(ReadCodedType(Child(facts.dataObject, "DIAG-CODED-TYPE")).baseDataType));
+}
+
+OdxConstraintElement* ParameterElement::GetPhysicalConstraint()
+{
+    const Facts& facts = Read();
+    if (!IsDataObject(facts.dataObject, LayerItemKind::DataObjectProp))
+        return nullptr;
+    return ConstraintOf(m_project, Child(facts.dataObject, "PHYS-CONSTR"),
+                        BaseDataTypeCode(ReadPhysicalType(facts.dataObject).baseDataType));
+}
+
+OdxIndexedList* ParameterElement::GetTextTableElementList()
+{
+    const Facts& facts = Read();
+    return facts.dataType == kDataTextTable ? TextTableListOf(m_project, facts.dataObject) : nullptr;
+}
+
+void ParameterElement::GetSystemParameterName(char* name) { CopyCut(Read().systemParameter, name, kElementTextBytes); }
+
+OdxElementNode* ParameterElement::GetXmlElement() { return const_cast<TiXmlElement*>(Read().xmlElement); }
+
+std::string ParameterElement::GetLookupText() { return Read().lookupText; }
+
+std::int32_t ParameterElement::PassThroughD(char* text)
+{
+    if (text)
+        text[0] = '\0';
+    return 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#include "engine/ProtocolStackElement.h"
+
+#include <memory>
+
+#include "engine/LayerCollections.h"
+#include "engine/LoadedProject.h"
+
+namespace engine {
+
+ProtocolStackElement::ProtocolStackElement(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* stack)
+    : NamedElement<OdxProtocolStackElement>(TextsOf(stack)), m_project(project), m_layer(layer), m_stack(stack)
+{
+}
+
+ProtocolStackElement* ProtocolStackElement::For(LoadedProject& project, const DiagLayer& layer,
+                                                const TiXmlElement* stack)
+{
+    return project.ElementFor<ProtocolStackElement>(
+        &layer, stack, [&] { return std::make_unique<ProtocolStackElement>(project, layer, stack); });
+}
+
+OdxNamedList* ProtocolStackElement::GetProtocolParameterList()
+{
+    return ProtocolParameterListOf(m_project, m_layer, m_stack);
+}
+
+}  // namespace engine
