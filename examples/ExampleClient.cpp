@@ -12,7 +12,12 @@
 #include <boost/exception/get_error_info.hpp>
 #include <boost/filesystem.hpp>
 
+#include "interface/IMCDDbDiagComPrimitive.h"
+#include "interface/IMCDDbLocation.h"
+#include "interface/IMCDDbLogicalLink.h"
+#include "interface/IMCDDbParameter.h"
 #include "interface/IMCDDbProject.h"
+#include "interface/IMCDDbRequest.h"
 #include "interface/IMCDDbVehicleInformation.h"
 #include "interface/IMCDProject.h"
 #include "interface/MCDException.h"
@@ -27,6 +32,39 @@ std::vector<std::string> NamesOf(Collection* collection)
     if (!slots.empty())
         collection->GetNames(slots.data());
     return std::vector<std::string>(slots.begin(), slots.end());
+}
+
+template <class Object>
+std::string ShortName(Object* object)
+{
+    char name[125] = {};
+    object->GetShortName(name);
+    return name;
+}
+
+// The services of a location with their default request PDUs and request parameters.
+void ListServices(asam::IMCDDbLocation* location)
+{
+    asam::IMCDDbDiagComPrimitives* primitives = location->GetDbDiagComPrimitives();
+    for (const std::string& service : NamesOf(primitives)) {
+        asam::IMCDDbDiagComPrimitive* primitive = primitives->GetItemByName(service);
+        asam::IMCDDbRequest* request = nullptr;
+        try {
+            request = primitive->GetDbRequest();
+        } catch (asam::CMCDException&) {
+            std::printf("      service %s (no request)\n", service.c_str());
+            continue;
+        }
+        ValueText pdu{};
+        request->GetDefaultPDU(&pdu);
+        std::printf("      service %s, default request %s\n", service.c_str(), pdu.text);
+        asam::IMCDDbRequestParameters* parameters = request->GetDbRequestParameters();
+        for (std::uint32_t i = 1; i <= parameters->GetCount(); ++i) {
+            asam::IMCDDbRequestParameter* parameter = parameters->GetItemByIndex(i);
+            std::printf("        %-20s byte %d, %d bits, parameter type 0x%X\n", ShortName(parameter).c_str(),
+                        parameter->GetBytePosition(), parameter->GetBitLength(), parameter->GetParameterType());
+        }
+    }
 }
 
 std::string Describe(asam::CMCDException& failure)
@@ -70,8 +108,15 @@ int main(int argc, char** argv)
         asam::IMCDProject* project = system->SelectProjectByName(name);
         std::printf("Selected %s\n", name.c_str());
         asam::IMCDDbVehicleInformations* vehicles = project->GetDbProject()->GetDbVehicleInformations();
-        for (const std::string& vehicle : NamesOf(vehicles))
+        for (const std::string& vehicle : NamesOf(vehicles)) {
             std::printf("  vehicle information %s\n", vehicle.c_str());
+            asam::IMCDDbLogicalLinks* links = vehicles->GetItemByName(vehicle)->GetDbLogicalLinks();
+            for (const std::string& link : NamesOf(links)) {
+                asam::IMCDDbLocation* location = links->GetItemByName(link)->GetDbLocation();
+                std::printf("    logical link %s, location %s\n", link.c_str(), ShortName(location).c_str());
+                ListServices(location);
+            }
+        }
         system->DeselectProject(project);
         std::printf("Deselected %s\n", name.c_str());
         return 0;
