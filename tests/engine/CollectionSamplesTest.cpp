@@ -185,17 +185,11 @@ void WalkProject(Service& service, const std::string& project)
         ASSERT_NO_FATAL_FAILURE(WalkLayer(*service.Engine().Project(), *layer)) << project;
 }
 
-void CopySample(const ProjectStore& store, const fs::path& pdx, const std::string& project)
-{
-    fs::create_directories(store.Path() / "ProjectDoc" / project);
-    fs::copy_file(pdx, store.Path() / "ProjectDoc" / project / (project + ".pdx"));
-}
-
 TEST(CollectionSamples, SomersaultWalksAndShowsItsCollections)
 {
     SKIP_WITHOUT_SAMPLES();
     ProjectStore store;
-    CopySample(store, testsupport::SamplesDir() / "somersault/somersault.pdx", "somersault");
+    store.AddCopy("somersault", testsupport::SamplesDir() / "somersault/somersault.pdx");
     Service service;
     ASSERT_NO_FATAL_FAILURE(WalkProject(service, "somersault"));
     engine::LoadedProject& project = *service.Engine().Project();
@@ -266,7 +260,7 @@ TEST(CollectionSamples, EveryCdaPdxWalks)
             continue;
         const std::string project = it->path().stem().string();
         ProjectStore store;
-        CopySample(store, it->path(), project);
+        store.AddCopy(project, it->path());
         Service service;
         ASSERT_NO_FATAL_FAILURE(WalkProject(service, project));
         ++walked;

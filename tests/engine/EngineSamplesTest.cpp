@@ -57,8 +57,7 @@ TEST(EngineSamples, EveryCdaPdxOpens)
             continue;
         const std::string project = it->path().stem().string();
         ProjectStore store;
-        fs::create_directories(store.Path() / "ProjectDoc" / project);
-        fs::copy_file(it->path(), store.Path() / "ProjectDoc" / project / (project + ".pdx"));
+        store.AddCopy(project, it->path());
         Service service;
         ExpectOpensWithLinks(service, project);
         EXPECT_FALSE(LinkNames(service, project).empty()) << project;
@@ -71,9 +70,7 @@ TEST(EngineSamples, SomersaultResolvesItsVariants)
 {
     SKIP_WITHOUT_SAMPLES();
     ProjectStore store;
-    fs::create_directories(store.Path() / "ProjectDoc/somersault");
-    fs::copy_file(testsupport::SamplesDir() / "somersault/somersault.pdx",
-                  store.Path() / "ProjectDoc/somersault/somersault.pdx");
+    store.AddCopy("somersault", testsupport::SamplesDir() / "somersault/somersault.pdx");
     Service service;
     ExpectOpensWithLinks(service, "somersault");
     EXPECT_EQ((std::vector<std::string>{"LL_somersault_base_variant", "LL_somersault_lazy", "LL_somersault_assiduous"}),

@@ -38,6 +38,13 @@ public:
     {
         testsupport::WriteZip(Path() / "ProjectDoc" / name / (name + ".pdx"), files);
     }
+    // ProjectDoc/<name>/<name><extension of file> as a copy of the file (a sample, say).
+    void AddCopy(const std::string& name, const boost::filesystem::path& file) const
+    {
+        const boost::filesystem::path folder = Path() / "ProjectDoc" / name;
+        boost::filesystem::create_directories(folder);
+        boost::filesystem::copy_file(file, folder / (name + file.extension().string()));
+    }
     // What the engine logged so far.
     std::string LogText() const { return testsupport::ReadFile(Path() / "Log" / "DefaultLog.log"); }
 

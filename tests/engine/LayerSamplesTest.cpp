@@ -31,8 +31,7 @@ struct WalkCounts {
 // Opens the sample (a file copied into the store) as the project of that name.
 void OpenSample(ProjectStore& store, Service& service, const fs::path& sample, const std::string& project)
 {
-    fs::create_directories(store.Path() / "ProjectDoc" / project);
-    fs::copy_file(sample, store.Path() / "ProjectDoc" / project / (project + sample.extension().string()));
+    store.AddCopy(project, sample);
     ASSERT_EQ(0, service->OpenProject(project)) << sample;
 }
 

@@ -206,8 +206,7 @@ int WalkEveryLayer(Service& service)
 void OpenSample(ProjectStore& store, Service& service, const fs::path& pdx)
 {
     const std::string project = pdx.stem().string();
-    fs::create_directories(store.Path() / "ProjectDoc" / project);
-    fs::copy_file(pdx, store.Path() / "ProjectDoc" / project / (project + ".pdx"));
+    store.AddCopy(project, pdx);
     ASSERT_EQ(0, service->OpenProject(project)) << project;
 }
 
