@@ -91,8 +91,8 @@ const TiXmlElement* LogicalLinkElement::FindProtocolStack() const
     if (!protocol)
         return nullptr;
     const OdxDatabase& database = m_project.Database();
-    const TiXmlElement* spec = database.Ids().Resolve(Child(protocol->Element(), "COMPARAM-SPEC-REF"));
-    const std::vector<const TiXmlElement*> stacks = ElementsAt(spec, "PROT-STACKS/PROT-STACK");
+    const TiXmlElement* comparamSpec = database.Ids().Resolve(Child(protocol->Element(), "COMPARAM-SPEC-REF"));
+    const std::vector<const TiXmlElement*> stacks = ElementsAt(comparamSpec, "PROT-STACKS/PROT-STACK");
     if (stacks.empty())
         return nullptr;
 
