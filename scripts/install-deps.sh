@@ -8,6 +8,7 @@ packages=(
   libboost-dev libboost-thread-dev libboost-system-dev libboost-filesystem-dev
   libtinyxml-dev libzip-dev zip
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  clang libclang-rt-dev
 )
 
 missing=()
