@@ -1,16 +1,17 @@
 #include "system/XmlPathReader.h"
 
-#include <boost/xpressive/xpressive_static.hpp>
-
 #include "system/TextHelpers.h"
 
 namespace {
 
-const TiXmlElement* FirstChildElementNamed(const TiXmlElement* parent, const std::string& name)
+// The first child element whose name is exactly the length bytes at name.
+const TiXmlElement* FirstChildElementNamed(const TiXmlElement* parent, const char* name,
+                                           std::string::size_type length)
 {
     for (const TiXmlElement* child = parent->FirstChildElement(); child != nullptr;
          child = child->NextSiblingElement()) {
-        if (child->ValueStr() == name)
+        const std::string& value = child->ValueStr();
+        if (value.size() == length && value.compare(0, length, name, length) == 0)
             return child;
     }
     return nullptr;
@@ -37,14 +38,15 @@ std::string ElementText(const TiXmlElement* element)
 
 const TiXmlElement* GetXmlPathElement(const TiXmlElement* node, const std::string& path)
 {
-    namespace xp = boost::xpressive;
-    if (node == nullptr)
-        return nullptr;
-    const xp::sregex separator = xp::as_xpr('|');  // per call: threads share no regex
-    const xp::sregex_token_iterator end;
-    for (xp::sregex_token_iterator name(path.begin(), path.end(), separator, -1);
-         name != end && node != nullptr; ++name)
-        node = FirstChildElementNamed(node, name->str());
+    // Names split at '|'; the empty name after a last '|' (or of an empty path) is dropped.
+    std::string::size_type start = 0;
+    while (node != nullptr && start < path.size()) {
+        std::string::size_type bar = path.find('|', start);
+        if (bar == std::string::npos)
+            bar = path.size();
+        node = FirstChildElementNamed(node, path.data() + start, bar - start);
+        start = bar + 1;
+    }
     return node;
 }
 
