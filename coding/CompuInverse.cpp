@@ -9,6 +9,7 @@
 #include <tinyxml.h>
 
 #include "coding/Codecs.h"
+#include "coding/Compu.h"
 #include "coding/ConvertCellObj.h"
 #include "coding/ConvertCodes.h"
 #include "database/Constraint.h"

@@ -102,14 +102,13 @@ bool CConvertCell_OBJ::ConvertWithLengthKey()
     const std::string id = GetXmlPathText(m_codedType, "LENGTH-KEY-REF", "ID-REF", false);
     if (id.empty() || !m_mediator)
         return false;
-    MatchParamInfo source;
-    if (!m_mediator->FindValueRecord(m_record.Key, id, source))
-        return false;
-    if (!IsDigitText(source.Code))
+    const ParamValueTable* table = m_mediator->FindValueTable(m_record.Key);
+    const MatchParamInfo* source = table ? table->GetRecordByLookupText(id) : nullptr;
+    if (!source || !IsDigitText(source->Code))
         return false;
     std::int64_t bytes = 0;
     try {
-        bytes = TextToInt64(source.Code);
+        bytes = TextToInt64(source->Code);
     } catch (...) {
         return false;
     }
