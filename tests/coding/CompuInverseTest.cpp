@@ -36,7 +36,7 @@ struct Outcome {
     MatchParamInfo record;
 };
 
-Outcome Run(const InverseCase& c)
+Outcome ConvertOne(const InverseCase& c)
 {
     ParameterUnderTest p;
     p.engine.SetDataObject(c.dataObject);
@@ -52,7 +52,7 @@ Outcome Run(const InverseCase& c)
 void Expect(const std::vector<InverseCase>& cases)
 {
     for (const auto& c : cases) {
-        const Outcome out = Run(c);
+        const Outcome out = ConvertOne(c);
         EXPECT_EQ(out.ok, c.ok) << c.name;
         if (c.ok && out.ok)
             EXPECT_EQ(out.record.Code, c.code) << c.name;

@@ -38,7 +38,7 @@ struct Encoded {
     std::string error;
 };
 
-Encoded Run(const EncodeCase& c)
+Encoded EncodeOne(const EncodeCase& c)
 {
     ParameterUnderTest p;
     if (!c.codedType.empty())
@@ -60,7 +60,7 @@ Encoded Run(const EncodeCase& c)
 void Expect(const std::vector<EncodeCase>& cases)
 {
     for (const auto& c : cases) {
-        const Encoded out = Run(c);
+        const Encoded out = EncodeOne(c);
         EXPECT_EQ(out.piece, c.piece) << c.name;
         EXPECT_EQ(out.ok, !c.failed) << c.name;
     }
@@ -130,7 +130,7 @@ TEST(EncoderTest, UcsTwoLowHighDecodesBackToItsText)
 {
     const std::string text = platform::Utf16ToAnsi(u"\u4E2D\u6587") + "A";
     EncodeCase c{"low-high", Standard("A_UNICODE2STRING", "IS-HIGHLOW-BYTE-ORDER=\"false\""), text, 48, ""};
-    const Encoded out = Run(c);
+    const Encoded out = EncodeOne(c);
     ASSERT_TRUE(out.ok);
     // The decoder swaps the two bytes of each unit back.
     std::string units = out.piece;
@@ -223,8 +223,8 @@ TEST(EncoderTest, FailureTextsAreTheCodePageFormsOfTheirMessages)
 {
     EXPECT_EQ(std::string(encoder::kNoBits), platform::Utf8ToAnsi("PHY->INTERNAL获取数据失败;"));
     EXPECT_EQ(std::string(encoder::kBadLength), platform::Utf8ToAnsi("PHY->INTERNAL获取数据的长度错误;"));
-    EXPECT_EQ(Run({"", Standard("A_ASCIISTRING"), "ABC", 16, ""}).error, encoder::kBadLength);
-    EXPECT_EQ(Run({"", Standard("A_WHATEVER"), "1", 8, ""}).error, encoder::kNoBits);
+    EXPECT_EQ(EncodeOne({"", Standard("A_ASCIISTRING"), "ABC", 16, ""}).error, encoder::kBadLength);
+    EXPECT_EQ(EncodeOne({"", Standard("A_WHATEVER"), "1", 8, ""}).error, encoder::kNoBits);
 }
 
 namespace {
