@@ -37,8 +37,8 @@ void FollowPreviousValue(const ParamValueTable& table, MatchParamInfo& record)
 {
     const std::int64_t bitInByte = record.StartBitPos == -1 ? 0 : record.StartBitPos;
     std::int64_t end = -1;  // the furthest bit that the previous value and its descendants reach
-    for (std::int64_t id = table.Count(); id >= 1; --id) {
-        const MatchParamInfo* r = table.FindById(static_cast<std::int32_t>(id));
+    for (std::int64_t id = table.GetCount(); id >= 1; --id) {
+        const MatchParamInfo* r = table.GetRecord(static_cast<std::int32_t>(id));
         if (!r)
             break;
         if (r->ID == record.ID)
@@ -64,10 +64,10 @@ void FollowPreviousValue(const ParamValueTable& table, MatchParamInfo& record)
 // Places a record from its key's value table (the table holds at least one record).
 void PlaceRecord(const ParamValueTable& table, MatchParamInfo& record)
 {
-    const std::int32_t count = static_cast<std::int32_t>(table.Count());
+    const std::int32_t count = static_cast<std::int32_t>(table.GetCount());
     if (record.StartBytePos == -1 || record.PID != -1) {
         // The latest record decides whether the value can be present at all.
-        if (const MatchParamInfo* last = table.FindById(count))
+        if (const MatchParamInfo* last = table.GetRecord(count))
             record.IsMatched = last->IsMatched == MatchParamInfo::kNotPresent ? MatchParamInfo::kNotPresent
                                                                              : MatchParamInfo::kValid;
     }
@@ -81,7 +81,7 @@ void PlaceRecord(const ParamValueTable& table, MatchParamInfo& record)
         return;
     }
     for (std::int64_t id = count; id >= 1; --id) {
-        const MatchParamInfo* r = table.FindById(static_cast<std::int32_t>(id));
+        const MatchParamInfo* r = table.GetRecord(static_cast<std::int32_t>(id));
         if (!r)
             return;
         if (r->ID == record.PID) {
@@ -103,7 +103,7 @@ RecordStart LocateRecordStart(CDataMediator* mediator, std::int32_t& bytePos, st
     if (bytePos != -1 && bitPos != -1)
         return RecordStart::Inside;
     const ParamValueTable* table = mediator ? mediator->FindValueTable(record.Key) : nullptr;
-    if (!table || table->Count() == 0) {
+    if (!table || table->GetCount() == 0) {
         bytePos = bitPos = record.BytePos = record.BitPos = 0;
         return RecordStart::Inside;
     }

@@ -214,7 +214,7 @@ bool CMatchCell_OBJ::MatchFixedLength(bool withMask)
             }
         }
     }
-    return DecodeCutValue(std::move(bits));
+    return Decode(std::move(bits));
 }
 
 bool CMatchCell_OBJ::MatchLeadingLength()
@@ -258,7 +258,7 @@ bool CMatchCell_OBJ::MatchLeadingLength()
     if (!m_codedType.highLow)
         hex = ReverseByteOrder(hex, m_codedType.baseType);
     m_bitPos = 0;
-    return DecodeCutValue(HexToBits(hex));
+    return Decode(HexToBits(hex));
 }
 
 bool CMatchCell_OBJ::LengthFromKey(std::uint64_t& bits)
@@ -268,7 +268,7 @@ bool CMatchCell_OBJ::LengthFromKey(std::uint64_t& bits)
     const ParamValueTable* table = m_mediator->FindValueTable(m_record.Key);
     if (!table)
         return false;
-    const MatchParamInfo* key = table->FindByLookupText(m_codedType.lengthKeyRef);
+    const MatchParamInfo* key = table->GetRecordByLookupText(m_codedType.lengthKeyRef);
     if (!key)
         return false;
     std::int64_t bytes = 0;
@@ -330,8 +330,6 @@ bool CMatchCell_OBJ::MatchVariableLength()
     m_record.matchLen = ClampToInt32(m_bitLength);
     return Decode(HexToBits(hex));
 }
-
-bool CMatchCell_OBJ::DecodeCutValue(std::string bits) { return Decode(bits); }
 
 bool CMatchCell_OBJ::Decode(const std::string& bits)
 {
@@ -434,5 +432,10 @@ bool CMatchCell_OBJ::ConstraintViolated()
 
 bool CMatchCell_OBJ::ApplyCompuMethod()
 {
-    return ComputeInternalToPhysical(*this);
+    const CompuSubject subject{m_parameter, m_dataObject, m_codedText, m_codedType.baseDataType,
+                               static_cast<std::uint32_t>(m_bitLength), static_cast<std::uint32_t>(m_bitPos)};
+    if (!::ApplyCompuMethod(subject, m_record))
+        return false;
+    m_physicalText = m_record.Phy;
+    return true;
 }

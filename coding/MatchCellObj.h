@@ -36,14 +36,11 @@ public:
     const std::string& PhysicalText() const { return m_physicalText; }
 
 private:
-    enum class Step { Done, Failed };
-
     bool MatchFixedLength(bool withMask);
     bool MatchLeadingLength();
     bool MatchVariableLength();
     bool LengthFitsType();
     bool LengthFromKey(std::uint64_t& bits);
-    bool DecodeCutValue(std::string bits);
     bool Decode(const std::string& bits);
     bool ConstraintViolated();
     bool Finish(bool success, MatchParamInfo& caller);
