@@ -129,6 +129,17 @@ std::string_view WithoutLeadingMinus(const std::string& text, bool& negate)
     return rest;
 }
 
+// The text after one leading '-' (remembered in negate) as a signed 64-bit decimal integer.
+std::int64_t SignedRestOrThrow(const std::string& text, bool& negate)
+{
+    const std::string_view rest = WithoutLeadingMinus(text, negate);
+    std::int64_t value = 0;
+    const NumberTextResult result = ParseDecimalInt64(rest, value);
+    if (result != NumberTextResult::kOk)
+        ThrowConversionError(result);
+    return value;
+}
+
 }  // namespace
 
 std::string HexDigitToBits(const std::string& text)
@@ -199,11 +210,7 @@ std::uint64_t HexToUInt64(const std::string& hex)
 std::string DecimalToHex(const std::string& decimal, std::uint32_t minWidth)
 {
     bool negate = false;
-    const std::string_view rest = WithoutLeadingMinus(decimal, negate);
-    std::int64_t value = 0;
-    const NumberTextResult result = ParseDecimalInt64(rest, value);
-    if (result != NumberTextResult::kOk)
-        ThrowConversionError(result);
+    std::int64_t value = SignedRestOrThrow(decimal, negate);
     // Signed 32-bit values, and unsigned 32-bit values where no '-' negates them.
     const std::int64_t upper = negate ? std::numeric_limits<std::int32_t>::max()
                                       : static_cast<std::int64_t>(std::numeric_limits<std::uint32_t>::max());
@@ -386,11 +393,7 @@ std::int64_t TextToInt64(const std::string& text)
     if (text.empty())
         return 0;
     bool negate = false;
-    const std::string_view rest = WithoutLeadingMinus(text, negate);
-    std::int64_t value = 0;
-    const NumberTextResult result = ParseDecimalInt64(rest, value);
-    if (result != NumberTextResult::kOk)
-        ThrowConversionError(result);
+    std::int64_t value = SignedRestOrThrow(text, negate);
     if (negate) {
         if (value == std::numeric_limits<std::int64_t>::min())
             ThrowConversionError(NumberTextResult::kOutOfRange);  // its negation is 2^63
@@ -421,12 +424,15 @@ std::string FormatDecimalPlaces(double value, std::int32_t decimals)
 {
     const int precision = decimals < 0 ? 0 : decimals;
     // The widest fixed form: sign, 309 integer digits, point, the decimals.
-    std::string text(static_cast<std::size_t>(precision) + 320, '\0');
-    const auto result = std::to_chars(&text[0], &text[0] + text.size(), value, std::chars_format::fixed, precision);
-    text.resize(static_cast<std::size_t>(result.ptr - text.data()));
-    if (text == "-0")
-        text = "0";
-    return text;
+    const std::size_t widest = static_cast<std::size_t>(precision) + 320;
+    char small[400];
+    std::string large(widest > sizeof small ? widest : 0, '\0');
+    char* buffer = widest > sizeof small ? &large[0] : small;
+    const auto result = std::to_chars(buffer, buffer + widest, value, std::chars_format::fixed, precision);
+    const std::size_t size = static_cast<std::size_t>(result.ptr - buffer);
+    if (size == 2 && buffer[0] == '-' && buffer[1] == '0')
+        return "0";
+    return std::string(buffer, size);
 }
 
 std::string ReverseText(const std::string& text)

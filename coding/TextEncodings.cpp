@@ -1,6 +1,7 @@
 #include "coding/TextEncodings.h"
 
 #include <stdexcept>
+#include <type_traits>
 
 #include "coding/Codecs.h"
 #include "platform/CodePage.h"
@@ -8,17 +9,6 @@
 namespace {
 
 const char kLowerDigits[] = "0123456789abcdef";
-
-int HexValueOrZero(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return 0;
-}
 
 template <typename Text>
 bool IsAscii(const Text& text)
@@ -57,11 +47,8 @@ std::string Ucs2HexToText(const std::string& hex)
 std::u16string HexToUcs2Units(const std::string& hex)
 {
     std::u16string units(hex.size() / 4, u'\0');
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        const char* group = hex.data() + 4 * i;
-        units[i] = static_cast<char16_t>(HexValueOrZero(group[0]) << 12 | HexValueOrZero(group[1]) << 8 |
-                                         HexValueOrZero(group[2]) << 4 | HexValueOrZero(group[3]));
-    }
+    for (std::size_t i = 0; i < units.size(); ++i)
+        units[i] = static_cast<char16_t>(HexToUInt64(hex.substr(4 * i, 4)));  // a short text: no allocation
     return units;
 }
 
