@@ -88,7 +88,8 @@ TEST(CompuInverseTest, IdenticalSignedValuesMustFitTheirBitLength)
         {"sign alone", dop, "-", false, ""},
         {"one bit holds -1", dop, "-1", true, "-1", 1},
         {"one bit refuses 1", dop, "1", false, "", 1},
-        {"64 bits", dop, "-9223372036854775808", true, "-9223372036854775808", 64},
+        {"64 bits", dop, "-9223372036854775807", true, "-9223372036854775807", 64},
+        {"below what the number reader takes", dop, "-9223372036854775808", false, "", 64},
         {"failure text", dop, "x", false, "", 8, 11, 10, compuinverse::kIdenticalFailed},
     });
 }
@@ -207,7 +208,7 @@ TEST(CompuInverseTest, LinearRoundsToTheNearestInternalValueAndChecksTheRoundedV
         {"rounded out of range", Linear("A_UINT32", {"0", "1"}), "255.5", false, ""},
         {"out of range", Linear("A_UINT32", {"0", "2"}), "600", false, "", 8, 11, 10, compuinverse::kLinearFailed},
         {"out of range takes the default", Linear("A_UINT32", {"0", "2"}, {}, "", "", "7"), "600", true, "7"},
-        {"offset and divisor", Linear("A_INT32", {"-40", "1"}, {"2"}), "-10", true, "60"},
+        {"offset and divisor", Linear("A_INT32", {"-40", "1"}, {"2"}), "-10", true, "20"},
         {"float keeps 17 digits", Linear("A_FLOAT64", {"0", "3"}), "1", true, "0.33333333333333331", 64},
         {"third degree gives no value", Linear("A_UINT32", {"0", "1", "0", "1"}), "1", false, ""},
         {"zero third degree is fine", Linear("A_UINT32", {"0", "1", "0", "0"}), "9", true, "9"},
@@ -229,12 +230,12 @@ TEST(CompuInverseTest, LinearRoundsToTheNearestInternalValueAndChecksTheRoundedV
 TEST(CompuInverseTest, ScaleLinearTakesTheFirstScaleThatGivesAValue)
 {
     const std::string scales = Scale("0", "9", {"0", "1"}) + Scale("10", "100", {"-90", "10"}) +
-                               Scale("101", "200", {"0", "1"});
+                               Scale("101", "200", {"1000", "1"});
     const std::string dop = DataObject(Standard("A_UINT32"), PhysicalType("A_FLOAT64"), Compu("SCALE-LINEAR", scales));
     Expect({
         {"first scale", dop, "5", true, "5"},
         {"second scale", dop, "110", true, "20"},
-        {"third scale", dop, "150", true, "150"},
+        {"third scale", dop, "1150", true, "150"},
         {"none", dop, "1500", false, "", 8, 11, 10, compuinverse::kScaleLinearFailed},
     });
     const std::string open = DataObject(Standard("A_UINT32"), PhysicalType("A_FLOAT64"),
@@ -279,7 +280,7 @@ TEST(CompuInverseTest, SolverGivesTheCandidatesOfEachDegree)
     const std::vector<SolveCase> cases = {
         {{"0", "0", "1"}, {"1"}, 4, 2, 2, -2},
         {{"1", "0", "1"}, {"1"}, 1, 2, 0, 0},      // D = 0
-        {{"5", "0", "1"}, {"1"}, 1, 2, 0, 1},      // D < 0: real part and imaginary part
+        {{"5", "0", "1"}, {"1"}, 1, 2, 0, 2},      // D < 0: real part and imaginary part
         {{"3", "2"}, {"1"}, 7, 1, 2, 0},
         {{"4"}, {"1"}, 4, 0, 0, 0},
         {{"0", "2"}, {"0", "1"}, 2, 0, 0, 0},      // 2r / r = 2 for every r

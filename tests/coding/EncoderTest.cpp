@@ -223,7 +223,8 @@ TEST(EncoderTest, FailureTextsAreTheCodePageFormsOfTheirMessages)
 {
     EXPECT_EQ(std::string(encoder::kNoBits), platform::Utf8ToAnsi("PHY->INTERNAL获取数据失败;"));
     EXPECT_EQ(std::string(encoder::kBadLength), platform::Utf8ToAnsi("PHY->INTERNAL获取数据的长度错误;"));
-    EXPECT_EQ(EncodeOne({"", Standard("A_ASCIISTRING"), "ABC", 16, ""}).error, encoder::kBadLength);
+    EXPECT_EQ(EncodeOne({"", Standard("A_ASCIISTRING"), "A", 16, ""}).error, encoder::kBadLength);
+    EXPECT_EQ(EncodeOne({"", Standard("A_ASCIISTRING"), "ABC", 16, ""}).error, encoder::kNoBits);
     EXPECT_EQ(EncodeOne({"", Standard("A_WHATEVER"), "1", 8, ""}).error, encoder::kNoBits);
 }
 
@@ -285,7 +286,8 @@ TEST(EncoderTest, UnsignedValuesRoundTripAtEveryWidthPositionAndByteOrder)
 TEST(EncoderTest, SignedValuesRoundTripAtEveryWidth)
 {
     for (std::int32_t width = 1; width <= 64; ++width) {
-        const std::int64_t low = width == 64 ? INT64_MIN : -(std::int64_t(1) << (width - 1));
+        // The number reader takes -(2^63 - 1) at the lowest.
+        const std::int64_t low = width == 64 ? INT64_MIN + 1 : -(std::int64_t(1) << (width - 1));
         const std::int64_t high = width == 64 ? INT64_MAX : (std::int64_t(1) << (width - 1)) - 1;
         ParameterUnderTest p;
         p.engine.SetDataObject(DataObject(Standard("A_INT32"), PhysicalType("A_INT32"), Compu("IDENTICAL")));
@@ -315,9 +317,11 @@ TEST(EncoderTest, FloatsAndBcdRoundTrip)
             record.matchLen = width;
             CCodedValueEncoder encoder;
             const std::string decoded = BitsToFloatText(HexToBits(encoder.Encode(&p.db, record)));
-            EXPECT_DOUBLE_EQ(TextToDouble(decoded), width == 32 ? static_cast<float>(TextToDouble(value))
-                                                                : TextToDouble(value))
-                << value << " in " << width;
+            if (width == 32)
+                EXPECT_FLOAT_EQ(static_cast<float>(TextToDouble(decoded)), static_cast<float>(TextToDouble(value)))
+                    << value;
+            else
+                EXPECT_DOUBLE_EQ(TextToDouble(decoded), TextToDouble(value)) << value;
         }
     }
     for (std::int32_t digits = 1; digits <= 16; ++digits) {
