@@ -7,6 +7,7 @@
 
 #include "coding/Codecs.h"
 #include "coding/CompuInverse.h"
+#include "coding/Encoder.h"
 #include "database/DataMediator.h"
 #include "database/DbParameter.h"
 #include "system/XmlPathReader.h"
@@ -68,13 +69,7 @@ bool CConvertCell_OBJ::Convert(CMCDDbParameter* parameter, MatchParamInfo& recor
 
 void CConvertCell_OBJ::ReadDiagCodedType()
 {
-    m_element = nullptr;
-    try {
-        if (OdxParameterElement* engine = m_parameter->GetEngineElement())
-            m_element = engine->GetXmlElement();
-    } catch (...) {
-        m_element = nullptr;
-    }
+    m_element = DataObjectElementOf(m_parameter);
     m_codedType = GetXmlPathElement(m_element, "DIAG-CODED-TYPE");
     m_bitLength = m_parameter->GetBitLength();
     m_maxBits = LengthOr(INT_MAX, [this] {

@@ -61,6 +61,16 @@ std::string UpperCase(std::string text)
 
 }  // namespace
 
+const TiXmlElement* DataObjectElementOf(CMCDDbParameter* parameter)
+{
+    try {
+        OdxParameterElement* engine = parameter ? parameter->GetEngineElement() : nullptr;
+        return engine ? engine->GetXmlElement() : nullptr;
+    } catch (...) {
+        return nullptr;
+    }
+}
+
 CCodedValueEncoder::CCodedValueEncoder() = default;
 CCodedValueEncoder::~CCodedValueEncoder() = default;
 
@@ -73,13 +83,7 @@ std::string CCodedValueEncoder::Encode(CMCDDbParameter* parameter, MatchParamInf
     m_codedType = nullptr;
     if (!m_parameter)
         return std::string();
-    const TiXmlElement* element = nullptr;
-    try {
-        if (OdxParameterElement* engine = m_parameter->GetEngineElement())
-            element = engine->GetXmlElement();
-    } catch (...) {
-        element = nullptr;
-    }
+    const TiXmlElement* element = DataObjectElementOf(m_parameter);
     m_codedType = GetXmlPathElement(element, "DIAG-CODED-TYPE");
     ReadDiagCodedType();
     if (m_record.Code.empty())

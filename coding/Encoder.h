@@ -20,6 +20,9 @@ extern const char* const kNoBits;     // PHY->INTERNAL获取数据失败;
 extern const char* const kBadLength;  // PHY->INTERNAL获取数据的长度错误;
 }  // namespace encoder
 
+// The ODX element of the parameter's data object, or null (also when the engine fails).
+const TiXmlElement* DataObjectElementOf(CMCDDbParameter* parameter);
+
 class CCodedValueEncoder {
 public:
     CCodedValueEncoder();
