@@ -14,7 +14,7 @@
 #include "coding/ConvertCodes.h"
 #include "database/Constraint.h"
 #include "database/DbParameter.h"
-#include "system/XmlPathReader.h"
+#include "coding/ConvertXml.h"
 
 namespace compuinverse {
 const char* const kIdenticalFailed =
@@ -109,7 +109,7 @@ bool CConvertCell_OBJ::ApplyCompuMethodInverse()
         {"SCALE-RAT-FUNC", &CConvertCell_OBJ::InvertScaleLinear, compuinverse::kScaleRatFuncFailed},
     };
     m_record.IsMatched = MatchParamInfo::kFailed;
-    const std::string category = GetXmlPathText(m_element, "COMPU-METHOD|CATEGORY", "", false);
+    const std::string category = XmlText(m_element, "COMPU-METHOD|CATEGORY");
     for (const Method& method : kMethods) {
         if (category != method.category)
             continue;

@@ -7,12 +7,13 @@
 
 #include "coding/Codecs.h"
 #include "coding/CompuInverse.h"
+#include "coding/Convert.h"
 #include "coding/ConvertCodes.h"
 #include "coding/NumberText.h"
 #include "coding/TextEncodings.h"
 #include "database/DbParameter.h"
 #include "platform/CodePage.h"
-#include "system/XmlPathReader.h"
+#include "coding/ConvertXml.h"
 
 namespace encoder {
 const char* const kNoBits = "PHY->INTERNAL\xBB\xF1\xC8\xA1\xCA\xFD\xBE\xDD\xCA\xA7\xB0\xDC;";
@@ -84,7 +85,7 @@ std::string CCodedValueEncoder::Encode(CMCDDbParameter* parameter, MatchParamInf
     if (!m_parameter)
         return std::string();
     const TiXmlElement* element = DataObjectElementOf(m_parameter);
-    m_codedType = GetXmlPathElement(element, "DIAG-CODED-TYPE");
+    m_codedType = XmlChild(element, "DIAG-CODED-TYPE");
     ReadDiagCodedType();
     if (m_record.Code.empty())
         return std::string();
@@ -136,13 +137,13 @@ void CCodedValueEncoder::ReadDiagCodedType()
         } catch (...) {
         }
     }
-    m_lengthKind = GetXmlAttributeText(m_codedType, "xsi:type");
-    m_encoding = GetXmlAttributeText(m_codedType, "BASE-TYPE-ENCODING");
-    m_highLow = GetXmlBoolAttribute(m_codedType, "IS-HIGHLOW-BYTE-ORDER", true);
-    m_codedBaseType = GetXmlAttributeText(m_codedType, "BASE-DATA-TYPE");
-    m_condensed = GetXmlBoolAttribute(m_codedType, "CONDENSED", false);
-    m_termination = GetXmlAttributeText(m_codedType, "TERMINATION");
-    m_bitMask = GetXmlPathText(m_codedType, "BIT-MASK", "", false);
+    m_lengthKind = XmlAttribute(m_codedType, "xsi:type");
+    m_encoding = XmlAttribute(m_codedType, "BASE-TYPE-ENCODING");
+    m_highLow = XmlBool(m_codedType, "IS-HIGHLOW-BYTE-ORDER", true);
+    m_codedBaseType = XmlAttribute(m_codedType, "BASE-DATA-TYPE");
+    m_condensed = XmlBool(m_codedType, "CONDENSED", false);
+    m_termination = XmlAttribute(m_codedType, "TERMINATION");
+    m_bitMask = XmlText(m_codedType, "BIT-MASK");
 }
 
 std::string CCodedValueEncoder::EncodeWithoutElement()
@@ -328,7 +329,7 @@ bool CCodedValueEncoder::EncodeLeadingLengthInfoType()
 {
     // A length field of BIT-LENGTH bits holding the number of bytes that follow it.
     std::int64_t fieldBits = 0;
-    if (ParseDecimalInt64(GetXmlPathText(m_codedType, "BIT-LENGTH", "", false), fieldBits) != NumberTextResult::kOk ||
+    if (ParseDecimalInt64(XmlText(m_codedType, "BIT-LENGTH"), fieldBits) != NumberTextResult::kOk ||
         fieldBits < 1 || fieldBits > 64) {
         m_record.Err = encoder::kBadLength;
         return false;
@@ -370,12 +371,7 @@ bool CCodedValueEncoder::EncodeMinMaxLengthType()
     if (!EncodeLengthInfoType())
         return false;
     // A value of the maximum length ends there; a terminator after it would not be read.
-    std::int32_t maxBytes = -1;
-    try {
-        maxBytes = m_parameter->GetMaxLength();
-    } catch (...) {
-        maxBytes = -1;
-    }
+    const std::int32_t maxBytes = MaxLengthOrNone(m_parameter);
     if (maxBytes < 0 || static_cast<std::int64_t>(m_result.size()) / 2 < maxBytes)
         AppendTermination(m_result);
     return true;
