@@ -47,6 +47,11 @@ std::string BytesToBits(const std::string& bytes)
     return bits;
 }
 
+// A bit position counts within one byte.
+constexpr std::int32_t kMaxBitPosition = 7;
+// Wider BCD values than 2 × 19 digits of eight bits are not formed.
+constexpr std::int64_t kMaxBcdBits = 152;
+
 bool IsConstant(std::uint32_t type)
 {
     return type == coding::kParamReserved || type == coding::kParamCodedConst || type == coding::kParamPhysConst;
@@ -151,6 +156,11 @@ std::string CCodedValueEncoder::EncodeWithoutElement()
     const std::uint32_t type = m_parameter->GetParameterType();
     if (type == coding::kParamReserved) {
         const std::int32_t position = m_parameter->GetBitPosition();
+        if (position > kMaxBitPosition) {
+            m_record.Err = encoder::kBadLength;
+            m_failed = true;
+            return std::string();
+        }
         const std::string bits = std::string(position > 0 ? static_cast<std::size_t>(position) : 0, '0') + m_record.Code;
         std::string hex = BitsToHex(bits);
         const std::size_t width = 2 * ((bits.size() + 7) / 8);
@@ -187,9 +197,9 @@ bool CCodedValueEncoder::BitsOf(std::int64_t width, std::string& bits)
         if (m_encoding == "NONE" || m_encoding.empty()) {
             if (usableWidth)
                 bits = UIntTextToBits(code, static_cast<std::uint32_t>(width));
-        } else if (m_encoding == "BCD-P" && width > 0) {
+        } else if (m_encoding == "BCD-P" && width > 0 && width <= kMaxBcdBits) {
             bits = BcdDigitsToBits(code, static_cast<std::uint32_t>(width), 4);
-        } else if (m_encoding == "BCD-UP" && width > 0) {
+        } else if (m_encoding == "BCD-UP" && width > 0 && width <= kMaxBcdBits) {
             bits = BcdDigitsToBits(code, static_cast<std::uint32_t>(width), 8);
         }
     } else if (m_codedBaseType == "A_FLOAT32" || m_codedBaseType == "A_FLOAT64") {
@@ -231,7 +241,22 @@ bool CCodedValueEncoder::BitsOf(std::int64_t width, std::string& bits)
 
 bool CCodedValueEncoder::CodedTextToBits(std::string& bits)
 {
-    return BitsOf(m_bitLength, bits);
+    return BitsOf(m_bitLength, bits) && PositionFits();
+}
+
+bool CCodedValueEncoder::PositionFits()
+{
+    // A position beyond its byte cannot be placed.
+    std::int32_t position = 0;
+    try {
+        position = m_parameter ? m_parameter->GetBitPosition() : 0;
+    } catch (...) {
+        position = 0;
+    }
+    if (position <= kMaxBitPosition)
+        return true;
+    m_record.Err = encoder::kBadLength;
+    return false;
 }
 
 void CCodedValueEncoder::ShiftToBitPosition(std::string& bits)
@@ -345,7 +370,7 @@ bool CCodedValueEncoder::EncodeLeadingLengthInfoType()
     else if (m_codedBaseType == "A_BYTEFIELD")
         width = static_cast<std::int64_t>(code.size()) * 4;
     std::string bits;
-    if (!BitsOf(width, bits))
+    if (!BitsOf(width, bits) || !PositionFits())
         return false;
     if (bits.size() % 8 != 0)
         bits.insert(0, 8 - bits.size() % 8, '0');

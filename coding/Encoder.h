@@ -57,6 +57,7 @@ public:
 private:
     std::string EncodeWithoutElement();
     bool BitsOf(std::int64_t width, std::string& bits);
+    bool PositionFits();
     bool PlaceBits(std::string bits);
 
     CMCDDbParameter* m_parameter = nullptr;
