@@ -1,5 +1,7 @@
 // The data mediator's value records per key text and the propagation of source values to their
 // targets. Nothing here locks: callers serialise all use of one location's runtime objects.
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "database/DataMediator.h"
@@ -96,8 +98,9 @@ std::uint32_t CDataMediator::GetLastMatchedEndBit(const std::string& key) const
         if (!record)
             return 0;
         if (record->matchLen > 0) {
+            // In 64 bits, then held to the range of the answer: no position wraps around.
             const std::int64_t end = static_cast<std::int64_t>(record->BytePos) * 8 + record->BitPos + record->matchLen;
-            return static_cast<std::uint32_t>(end);
+            return static_cast<std::uint32_t>(std::min<std::int64_t>(std::max<std::int64_t>(end, 0), UINT32_MAX));
         }
     }
     return 0;
