@@ -171,7 +171,6 @@ protected:
                 pdu.Place(byte, 0, static_cast<std::uint32_t>(bits), value);
                 e.checkCode = e.checkPhy = true;
                 e.code = std::to_string(value);
-                e.phy = PduBuilder().Hex();
                 PduBuilder piece;
                 piece.Place(0, 0, static_cast<std::uint32_t>(bits), value);
                 e.phy = piece.Hex();
