@@ -311,15 +311,16 @@ TEST(EncoderTest, SignedValuesRoundTripAtEveryWidth)
 
 TEST(EncoderTest, FloatsAndBcdRoundTrip)
 {
-    for (const std::string& value : {"1.5", "-0.25", "3.4028234663852886e+38", "1.0000000000000002"}) {
+    for (const std::string value : {"1.5", "-0.25", "3.4028234663852886e+38", "1.0000000000000002"}) {
         for (std::int32_t width : {32, 64}) {
             ParameterUnderTest p;
             p.engine.SetDataObject(DataObject(Standard(width == 32 ? "A_FLOAT32" : "A_FLOAT64"),
                                               PhysicalType("A_FLOAT64"), Compu("IDENTICAL")));
             const std::string decoded = BitsToFloatText(HexToBits(EncodeCode(p, value, width)));
-            if (width == 32)
+            if (width == 32) {
                 EXPECT_FLOAT_EQ(static_cast<float>(TextToDouble(decoded)), static_cast<float>(TextToDouble(value)))
                     << value;
+            }
             else
                 EXPECT_DOUBLE_EQ(TextToDouble(decoded), TextToDouble(value)) << value;
         }
