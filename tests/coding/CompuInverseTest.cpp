@@ -366,6 +366,9 @@ TEST(CompuInverseTest, OtherCategoriesPassOrFail)
         {"unknown category keeps the code", with("FUNNY"), "1", true, ""},
         {"no method", DataObject(Standard("A_UINT32"), PhysicalType("A_UINT32"), ""), "1", true, ""},
         {"identical without a physical type", DataObject(Standard("A_UINT32"), "", Compu("IDENTICAL")), "1", false, ""},
+        {"identical of another physical type takes the text", DataObject(Standard("A_ASCIISTRING"),
+                                                                         PhysicalType("A_ASCIISTRING"), Compu("IDENTICAL")),
+         "any text", true, "any text", 64},
     });
 }
 
