@@ -401,6 +401,10 @@ bool CMatchCell_OBJ::Decode(const std::string& bits)
 bool CMatchCell_OBJ::ConstraintViolated()
 {
     try {
+        // The engine tells cheaply whether there is a constraint at all.
+        OdxParameterElement* element = m_parameter->GetEngineElement();
+        if (element && !element->GetInternalConstraint())
+            return false;
         asam::IMCDConstraint* constraint = m_parameter->GetInternalConstraint();
         if (!constraint)
             return false;
