@@ -138,7 +138,7 @@ bool CMatchCell_OBJ::Finish(bool success, MatchParamInfo& caller)
     if (success)
         m_record.IsMatched = MatchParamInfo::kValid;
     CheckPhysConstant(m_record, m_parameter);
-    caller = m_record;
+    caller = std::move(m_record);
     return success;
 }
 
