@@ -7,7 +7,7 @@ bool ComputeLinear(const CompuSubject& subject, std::string& physical)
     const TiXmlElement* internalToPhys = InternalToPhys(subject);
     if (!internalToPhys)
         return GetXmlPathElement(subject.dataObject, "COMPU-METHOD|COMPU-PHYS-TO-INTERNAL") != nullptr;
-    const TiXmlElement* scale = FirstCompuScale(internalToPhys);
+    const TiXmlElement* scale = GetXmlPathElement(internalToPhys, "COMPU-SCALES|COMPU-SCALE");
     if (!scale)
         return false;
     if (IsValueInScaleLimits(scale, subject.codedBaseType, subject.codedText, kScaleLimitsRange)) {

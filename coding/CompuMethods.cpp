@@ -27,9 +27,13 @@ const TiXmlElement* InternalToPhys(const CompuSubject& subject)
     return GetXmlPathElement(subject.dataObject, "COMPU-METHOD|COMPU-INTERNAL-TO-PHYS");
 }
 
-const TiXmlElement* FirstCompuScale(const TiXmlElement* internalToPhys)
+const TiXmlElement* FindCompuScale(const CompuSubject& subject, const TiXmlElement* internalToPhys, int mode)
 {
-    return GetXmlPathElement(internalToPhys, "COMPU-SCALES|COMPU-SCALE");
+    const TiXmlElement* scale = GetXmlPathElement(internalToPhys, "COMPU-SCALES|COMPU-SCALE");
+    for (; scale; scale = scale->NextSiblingElement())
+        if (IsValueInScaleLimits(scale, subject.codedBaseType, subject.codedText, mode))
+            break;
+    return scale;
 }
 
 bool ReadCompuDefault(const TiXmlElement* internalToPhys, std::string& physical)

@@ -25,9 +25,10 @@ asam::IMCDDbParameter& CompuParameter(const CompuSubject& subject);
 std::int32_t DecimalPlacesOrZero(const CompuSubject& subject);
 // COMPU-METHOD|COMPU-INTERNAL-TO-PHYS of the data object, or null.
 const TiXmlElement* InternalToPhys(const CompuSubject& subject);
-// The first COMPU-SCALE of COMPU-INTERNAL-TO-PHYS, or null; the next one is its next sibling
-// element, whatever its name.
-const TiXmlElement* FirstCompuScale(const TiXmlElement* internalToPhys);
+// The first scale of COMPU-INTERNAL-TO-PHYS whose limits hold the coded value in the mode
+// (kScaleLimitsRange, kScaleLimitsEqual), or null: from the first COMPU-SCALE on, each next
+// sibling element in document order, whatever its name.
+const TiXmlElement* FindCompuScale(const CompuSubject& subject, const TiXmlElement* internalToPhys, int mode);
 // The V of COMPU-DEFAULT-VALUE into physical; false when there is no COMPU-DEFAULT-VALUE.
 bool ReadCompuDefault(const TiXmlElement* internalToPhys, std::string& physical);
 

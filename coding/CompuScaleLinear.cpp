@@ -8,11 +8,9 @@ bool ComputeScaleLinear(const CompuSubject& subject, std::string& physical)
     const TiXmlElement* internalToPhys = InternalToPhys(subject);
     if (!internalToPhys)
         return false;
-    for (const TiXmlElement* scale = FirstCompuScale(internalToPhys); scale; scale = scale->NextSiblingElement()) {
-        if (IsValueInScaleLimits(scale, subject.codedBaseType, subject.codedText, kScaleLimitsRange)) {
-            physical = EvaluateRationalCoeffs(subject, GetXmlPathElement(scale, "COMPU-RATIONAL-COEFFS"));
-            return true;
-        }
+    if (const TiXmlElement* scale = FindCompuScale(subject, internalToPhys, kScaleLimitsRange)) {
+        physical = EvaluateRationalCoeffs(subject, GetXmlPathElement(scale, "COMPU-RATIONAL-COEFFS"));
+        return true;
     }
     return ReadCompuDefault(internalToPhys, physical);
 }
