@@ -49,8 +49,10 @@ void MatchOne(benchmark::State& state, const std::string& compu, bool textTable)
     value.element.SetDataObject(DataObject(kUInt16, "", compu, "A_UINT32"));
     value.element.bitLength = 16;
     TextTable table;
-    if (textTable)
+    if (textTable) {
         value.element.textTable = &table.list;
+        value.element.dataType = 18;
+    }
     MatchParamInfo first;
     first.ID = 1;
     first.matchLen = 8;
@@ -60,6 +62,13 @@ void MatchOne(benchmark::State& state, const std::string& compu, bool textTable)
     record.ID = 2;
     record.StartBytePos = 1;
     record.StartBitPos = 0;
+    {
+        CFacadeMatchParamMeth facade(&value.parameter, &mediator, record);
+        if (!facade.Match()) {
+            state.SkipWithError("the parameter does not match");
+            return;
+        }
+    }
     for (auto _ : state) {
         CFacadeMatchParamMeth facade(&value.parameter, &mediator, record);
         benchmark::DoNotOptimize(facade.Match());
@@ -101,6 +110,7 @@ void MatchResponse(benchmark::State& state)
 
 }  // namespace
 
+BENCHMARK_CAPTURE(MatchOne, nomethod, std::string(), false);
 BENCHMARK_CAPTURE(MatchOne, identical, kIdentical, false);
 BENCHMARK_CAPTURE(MatchOne, linear, kLinear, false);
 BENCHMARK_CAPTURE(MatchOne, texttable, kTextTable, true);
