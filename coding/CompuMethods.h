@@ -19,6 +19,9 @@ bool ComputeTabIntp(const CompuSubject& subject, std::string& physical);
 
 // Shared by the methods; these throw where their number texts do not parse.
 
+// The text of the element (its first child node when that is text), "" for none; no copy.
+const std::string& CompuText(const TiXmlElement* element);
+
 // The parameter of the subject; throws when there is none.
 asam::IMCDDbParameter& CompuParameter(const CompuSubject& subject);
 // The parameter's decimal places, 0 when it has none.

@@ -2,14 +2,14 @@
 // equal the value. No default value.
 #include "coding/CompuMethods.h"
 #include "interface/IMCDDbParameter.h"
-#include "system/XmlPathReader.h"
+#include "coding/ConvertXml.h"
 
 bool ComputeTabIntp(const CompuSubject& subject, std::string& physical)
 {
     const TiXmlElement* scale = FindCompuScale(subject, InternalToPhys(subject), kScaleLimitsEqual);
     if (!scale)
         return false;
-    const std::string value = GetXmlPathText(scale, "COMPU-CONST|V", "", false);
+    const std::string& value = CompuText(XmlChild(scale, "COMPU-CONST|V"));
     physical = FormatByRadix(subject, value, CompuParameter(subject).GetRadix());
     return true;
 }
