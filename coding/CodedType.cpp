@@ -97,13 +97,24 @@ CodedType ReadCodedType(const TiXmlElement* dataObject)
     const TiXmlElement* coded = dataObject ? dataObject->FirstChildElement("DIAG-CODED-TYPE") : nullptr;
     if (!coded)
         return type;
-    type.lengthKind = LengthKindOf(AttributeOrEmpty(coded, "xsi:type"));
-    type.baseDataType = AttributeOrEmpty(coded, "BASE-DATA-TYPE");
+    // One pass over the attributes; names compare exactly.
+    for (const TiXmlAttribute* a = coded->FirstAttribute(); a; a = a->Next()) {
+        const char* name = a->Name();
+        const char* value = a->Value();
+        if (Is(name, "xsi:type"))
+            type.lengthKind = LengthKindOf(value);
+        else if (Is(name, "BASE-DATA-TYPE"))
+            type.baseDataType = value;
+        else if (Is(name, "BASE-TYPE-ENCODING"))
+            type.encoding = EncodingOf(value);
+        else if (Is(name, "TERMINATION"))
+            type.termination = TerminationOf(value);
+        else if (Is(name, "IS-HIGHLOW-BYTE-ORDER"))
+            type.highLow = !Is(value, "false");
+        else if (Is(name, "CONDENSED"))
+            type.condensed = Is(value, "true");
+    }
     type.baseType = BaseTypeOf(type.baseDataType);
-    type.encoding = EncodingOf(AttributeOrEmpty(coded, "BASE-TYPE-ENCODING"));
-    type.termination = TerminationOf(AttributeOrEmpty(coded, "TERMINATION"));
-    type.highLow = !Is(AttributeOrEmpty(coded, "IS-HIGHLOW-BYTE-ORDER"), "false");
-    type.condensed = Is(AttributeOrEmpty(coded, "CONDENSED"), "true");
     type.bitMask = TextOrEmpty(coded->FirstChildElement("BIT-MASK"));
     if (const TiXmlElement* key = coded->FirstChildElement("LENGTH-KEY-REF"))
         type.lengthKeyRef = AttributeOrEmpty(key, "ID-REF");
