@@ -63,6 +63,27 @@ std::string ReverseByteOrder(const std::string& hex, CodedBaseType type)
     return out;
 }
 
+// The length bits of a value that starts at bytePos, bitPos: the bytes that hold them (their byte
+// order reversed when not high byte first), of which the value's bits end bitPos bits before the
+// end. False when the PDU text does not hold them all.
+bool CutValueBits(const std::string& pdu, std::int32_t bytePos, std::int32_t bitPos, std::uint64_t length, bool highLow,
+                  CodedBaseType type, std::string& bits)
+{
+    const std::uint64_t skip = static_cast<std::uint64_t>(bitPos);
+    const std::uint64_t bytes = length == 0 ? 0 : (skip + length + 7) / 8;
+    const std::uint64_t from = 2 * static_cast<std::uint64_t>(bytePos);
+    if (highLow)
+        bits = HexPieceToBits(from, 2 * bytes, pdu);
+    else
+        bits = HexToBits(ReverseByteOrder(CutPiece(from, 2 * bytes, pdu), type));
+    if (bits.size() == length)
+        return true;
+    if (bits.size() < skip + length)
+        return false;
+    bits = bits.substr(bits.size() - skip - length, length);
+    return true;
+}
+
 }  // namespace
 
 bool CMatchCell_OBJ::Match(std::int32_t bytePos, std::int32_t bitPos, CMCDDbParameter* parameter,
@@ -184,22 +205,10 @@ bool CMatchCell_OBJ::MatchFixedLength(bool withMask)
         m_record.IsMatched = MatchParamInfo::kNotPresent;
         return false;
     }
-    const std::uint64_t bytes = m_bitLength == 0 ? 0 : (static_cast<std::uint64_t>(m_bitPos) + m_bitLength + 7) / 8;
     std::string bits;
-    if (m_codedType.highLow) {
-        bits = HexPieceToBits(2 * static_cast<std::uint64_t>(m_bytePos), 2 * bytes, pdu);
-    } else {
-        bits = HexToBits(ReverseByteOrder(CutPiece(2 * static_cast<std::uint64_t>(m_bytePos), 2 * bytes, pdu),
-                                          m_codedType.baseType));
-    }
-    if (bits.size() != m_bitLength) {
-        // The value's bits end bit-position bits before the end of the piece.
-        const std::uint64_t skip = static_cast<std::uint64_t>(m_bitPos);
-        if (bits.size() < skip + m_bitLength) {
-            m_record.IsMatched = MatchParamInfo::kNotPresent;
-            return false;
-        }
-        bits = bits.substr(bits.size() - skip - m_bitLength, m_bitLength);
+    if (!CutValueBits(pdu, m_bytePos, m_bitPos, m_bitLength, m_codedType.highLow, m_codedType.baseType, bits)) {
+        m_record.IsMatched = MatchParamInfo::kNotPresent;
+        return false;
     }
 
     const std::string maskText = withMask ? m_codedType.bitMask : "";
@@ -237,18 +246,15 @@ bool CMatchCell_OBJ::MatchLeadingLength()
         return false;
     }
     const std::uint64_t fieldBytes = (static_cast<std::uint64_t>(m_bitPos) + fieldBits + 7) / 8;
-    std::string piece = CutPiece(2 * static_cast<std::uint64_t>(m_bytePos), 2 * fieldBytes, pdu);
-    if (!m_codedType.highLow)
-        piece = ReverseByteOrder(piece, CodedBaseType::Other);
-    std::string bits = HexToBits(piece);
-    const std::uint64_t skip = static_cast<std::uint64_t>(m_bitPos);
-    if (bits.size() < skip + static_cast<std::uint64_t>(fieldBits)) {
+    std::string bits;
+    if (!CutValueBits(pdu, m_bytePos, m_bitPos, static_cast<std::uint64_t>(fieldBits), m_codedType.highLow,
+                      CodedBaseType::Other, bits)) {
         m_record.IsMatched = MatchParamInfo::kNotPresent;
         return false;
     }
     std::uint64_t count = 0;
-    for (std::size_t i = bits.size() - skip - fieldBits; i < bits.size() - skip; ++i)
-        count = (count << 1) | (bits[i] == '1' ? 1u : 0u);
+    for (char b : bits)
+        count = (count << 1) | (b == '1' ? 1u : 0u);
 
     const std::uint64_t valueByte = static_cast<std::uint64_t>(m_bytePos) + fieldBytes;
     if (count > pduBits / 8 || valueByte * 8 + count * 8 > pduBits) {
