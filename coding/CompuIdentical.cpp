@@ -1,8 +1,8 @@
 // IDENTICAL: the coded value itself, shaped by the physical base type.
 #include "coding/Codecs.h"
 #include "coding/CompuMethods.h"
-#include "interface/IMCDDbParameter.h"
 #include "coding/ConvertXml.h"
+#include "interface/IMCDDbParameter.h"
 
 bool ComputeIdentical(const CompuSubject& subject, std::string& physical)
 {

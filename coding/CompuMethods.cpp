@@ -44,12 +44,12 @@ const TiXmlElement* FindCompuScale(const CompuSubject& subject, const TiXmlEleme
     return scale;
 }
 
-bool ReadCompuDefault(const TiXmlElement* internalToPhys, std::string& physical)
+bool ReadCompuDefault(const TiXmlElement* internalToPhys, std::string& physical, bool orVt)
 {
     const TiXmlElement* fallback = XmlChild(internalToPhys, "COMPU-DEFAULT-VALUE");
     if (!fallback)
         return false;
-    physical = ReadCompuValueText(fallback, 0);
+    physical = orVt && !XmlChild(fallback, "V") ? CompuText(XmlChild(fallback, "VT")) : ReadCompuValueText(fallback, 0);
     return true;
 }
 

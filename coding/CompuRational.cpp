@@ -6,8 +6,8 @@
 #include "coding/Codecs.h"
 #include "coding/CompuCodes.h"
 #include "coding/CompuMethods.h"
-#include "interface/IMCDDbParameter.h"
 #include "coding/ConvertXml.h"
+#include "interface/IMCDDbParameter.h"
 
 namespace {
 

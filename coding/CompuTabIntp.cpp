@@ -1,8 +1,8 @@
 // TAB-INTP, read as a table of discrete values: the COMPU-CONST of the first scale whose limits
 // equal the value. No default value.
 #include "coding/CompuMethods.h"
-#include "interface/IMCDDbParameter.h"
 #include "coding/ConvertXml.h"
+#include "interface/IMCDDbParameter.h"
 
 bool ComputeTabIntp(const CompuSubject& subject, std::string& physical)
 {
