@@ -94,18 +94,9 @@ bool CMatchCell_OBJ::Match(std::int32_t bytePos, std::int32_t bitPos, CMCDDbPara
         record.IsMatched = MatchParamInfo::kNotPresent;
         return false;
     }
-    m_record = record;
     m_parameter = parameter;
     m_bytePos = bytePos;
     m_bitPos = bitPos;
-    m_pduText = record.PduText;
-    try {
-        char name[kShortNameBytes] = {};
-        parameter->GetShortName(name);
-        m_record.name = name;
-    } catch (...) {
-    }
-
     OdxParameterElement* element = parameter->GetEngineElement();
     m_dataObject = element ? element->GetXmlElement() : nullptr;
     m_codedType = ReadCodedType(m_dataObject);
@@ -127,6 +118,15 @@ bool CMatchCell_OBJ::Match(std::int32_t bytePos, std::int32_t bitPos, CMCDDbPara
             record.IsMatched = MatchParamInfo::kNotPresent;
             return false;
         }
+    }
+
+    // From here on every outcome is written back, so the caller's record is the working record.
+    m_record = &record;
+    try {
+        char name[kShortNameBytes] = {};
+        parameter->GetShortName(name);
+        m_record->name = name;
+    } catch (...) {
     }
 
     bool matched = false;
@@ -151,15 +151,14 @@ bool CMatchCell_OBJ::Match(std::int32_t bytePos, std::int32_t bitPos, CMCDDbPara
     case CodedLengthKind::Other:
         break;
     }
-    return Finish(matched, record);
+    return Finish(matched);
 }
 
-bool CMatchCell_OBJ::Finish(bool success, MatchParamInfo& caller)
+bool CMatchCell_OBJ::Finish(bool success)
 {
     if (success)
-        m_record.IsMatched = MatchParamInfo::kValid;
-    CheckPhysConstant(m_record, m_parameter);
-    caller = std::move(m_record);
+        m_record->IsMatched = MatchParamInfo::kValid;
+    CheckPhysConstant(*m_record, m_parameter);
     return success;
 }
 
@@ -190,24 +189,24 @@ bool CMatchCell_OBJ::LengthFitsType()
         break;
     }
     if (!fits)
-        m_record.SetErrorText(kErrLengthMismatchesType);
+        m_record->SetErrorText(kErrLengthMismatchesType);
     return fits;
 }
 
 bool CMatchCell_OBJ::MatchFixedLength(bool withMask)
 {
-    m_record.matchLen = FixedMatchLength(m_bitLength);
+    m_record->matchLen = FixedMatchLength(m_bitLength);
     if (!LengthFitsType())
         return false;
-    const std::string& pdu = m_pduText.str();
+    const std::string& pdu = m_record->PduText.str();
     const std::uint64_t start = static_cast<std::uint64_t>(m_bytePos) * 8 + static_cast<std::uint64_t>(m_bitPos);
     if (start + m_bitLength > static_cast<std::uint64_t>(pdu.size()) * 4) {
-        m_record.IsMatched = MatchParamInfo::kNotPresent;
+        m_record->IsMatched = MatchParamInfo::kNotPresent;
         return false;
     }
     std::string bits;
     if (!CutValueBits(pdu, m_bytePos, m_bitPos, m_bitLength, m_codedType.highLow, m_codedType.baseType, bits)) {
-        m_record.IsMatched = MatchParamInfo::kNotPresent;
+        m_record->IsMatched = MatchParamInfo::kNotPresent;
         return false;
     }
 
@@ -238,18 +237,18 @@ bool CMatchCell_OBJ::MatchLeadingLength()
     const std::int64_t fieldBits = m_codedType.leadingBits;
     if (fieldBits < 1 || fieldBits > 64)
         return false;
-    const std::string& pdu = m_pduText.str();
+    const std::string& pdu = m_record->PduText.str();
     const std::uint64_t pduBits = static_cast<std::uint64_t>(pdu.size()) * 4;
     const std::uint64_t start = static_cast<std::uint64_t>(m_bytePos) * 8 + static_cast<std::uint64_t>(m_bitPos);
     if (start + static_cast<std::uint64_t>(fieldBits) > pduBits) {
-        m_record.IsMatched = MatchParamInfo::kNotPresent;
+        m_record->IsMatched = MatchParamInfo::kNotPresent;
         return false;
     }
     const std::uint64_t fieldBytes = (static_cast<std::uint64_t>(m_bitPos) + fieldBits + 7) / 8;
     std::string bits;
     if (!CutValueBits(pdu, m_bytePos, m_bitPos, static_cast<std::uint64_t>(fieldBits), m_codedType.highLow,
                       CodedBaseType::Other, bits)) {
-        m_record.IsMatched = MatchParamInfo::kNotPresent;
+        m_record->IsMatched = MatchParamInfo::kNotPresent;
         return false;
     }
     std::uint64_t count = 0;
@@ -258,12 +257,12 @@ bool CMatchCell_OBJ::MatchLeadingLength()
 
     const std::uint64_t valueByte = static_cast<std::uint64_t>(m_bytePos) + fieldBytes;
     if (count > pduBits / 8 || valueByte * 8 + count * 8 > pduBits) {
-        m_record.matchLen = count > pduBits ? INT32_MAX : ClampToInt32(fieldBits + count * 8);
-        m_record.IsMatched = MatchParamInfo::kNotPresent;
+        m_record->matchLen = count > pduBits ? INT32_MAX : ClampToInt32(fieldBits + count * 8);
+        m_record->IsMatched = MatchParamInfo::kNotPresent;
         return false;
     }
     m_bitLength = count * 8;
-    m_record.matchLen = ClampToInt32(valueByte * 8 + m_bitLength - start);
+    m_record->matchLen = ClampToInt32(valueByte * 8 + m_bitLength - start);
     if (!LengthFitsType())
         return false;
     std::string hex = CutPiece(2 * valueByte, 2 * count, pdu);
@@ -277,7 +276,7 @@ bool CMatchCell_OBJ::LengthFromKey(std::uint64_t& bits)
 {
     if (!m_mediator)
         return false;
-    const ParamValueTable* table = m_mediator->FindValueTable(m_record.Key);
+    const ParamValueTable* table = m_mediator->FindValueTable(m_record->Key);
     if (!table)
         return false;
     const MatchParamInfo* key = table->GetRecordByLookupText(m_codedType.lengthKeyRef);
@@ -303,16 +302,16 @@ bool CMatchCell_OBJ::MatchVariableLength()
     } catch (...) {
     }
     if (maximum < minimum || maximum <= 0 || minimum < 0) {
-        m_record.SetErrorText(kErrBadMinMaxLength);
-        m_record.IsMatched = MatchParamInfo::kNotPresent;
+        m_record->SetErrorText(kErrBadMinMaxLength);
+        m_record->IsMatched = MatchParamInfo::kNotPresent;
         return false;
     }
-    const std::string& pdu = m_pduText.str();
+    const std::string& pdu = m_record->PduText.str();
     const std::uint64_t byte = static_cast<std::uint64_t>(m_bytePos);
     if (pdu.size() / 2 < byte + static_cast<std::uint64_t>(minimum)) {
-        m_record.matchLen = ClampToInt32(static_cast<std::uint64_t>(minimum) * 8);
-        m_record.SetErrorText(kErrPduBelowMinLength);
-        m_record.IsMatched = MatchParamInfo::kNotPresent;
+        m_record->matchLen = ClampToInt32(static_cast<std::uint64_t>(minimum) * 8);
+        m_record->SetErrorText(kErrPduBelowMinLength);
+        m_record->IsMatched = MatchParamInfo::kNotPresent;
         return false;
     }
 
@@ -339,7 +338,7 @@ bool CMatchCell_OBJ::MatchVariableLength()
     std::string hex = pdu.substr(from, collected);
     if (!m_codedType.highLow)
         hex = ReverseByteOrder(hex, m_codedType.baseType);
-    m_record.matchLen = ClampToInt32(m_bitLength);
+    m_record->matchLen = ClampToInt32(m_bitLength);
     return Decode(HexToBits(hex));
 }
 
@@ -398,7 +397,7 @@ bool CMatchCell_OBJ::Decode(const std::string& bits)
     }
     if (m_codedText.empty() && !alwaysSucceeds) {
         if (failure)
-            m_record.SetErrorText(failure);
+            m_record->SetErrorText(failure);
         return false;
     }
     if (ConstraintViolated())
@@ -423,7 +422,7 @@ bool CMatchCell_OBJ::ConstraintViolated()
             return false;
         }
         if (!IsValueInInterval(constraint->GetInterval(), value)) {
-            m_record.SetErrorText(kErrInternalOutOfLimits);
+            m_record->SetErrorText(kErrInternalOutOfLimits);
             return true;
         }
         asam::IMCDScaleConstraints* scales = constraint->GetScaleConstraints();
@@ -439,7 +438,7 @@ bool CMatchCell_OBJ::ConstraintViolated()
             char text[kValidityTextBytes] = {};
             scale->GetValidityText(text);
             text[kValidityTextBytes - 1] = '\0';
-            m_record.SetErrorText(text);
+            m_record->SetErrorText(text);
             return true;
         }
         return false;
@@ -453,8 +452,8 @@ bool CMatchCell_OBJ::ApplyCompuMethod()
     m_baseDataType = m_codedType.baseDataType;
     const CompuSubject subject{m_parameter, m_dataObject, m_codedText, m_baseDataType,
                                static_cast<std::uint32_t>(m_bitLength), static_cast<std::uint32_t>(m_bitPos)};
-    if (!::ApplyCompuMethod(subject, m_record))
+    if (!::ApplyCompuMethod(subject, *m_record))
         return false;
-    m_physicalText = m_record.Phy;
+    m_physicalText = m_record->Phy;
     return true;
 }

@@ -39,13 +39,12 @@ private:
     bool LengthFromKey(std::uint64_t& bits);
     bool Decode(const std::string& bits);
     bool ConstraintViolated();
-    bool Finish(bool success, MatchParamInfo& caller);
+    bool Finish(bool success);
 
-    MatchParamInfo m_record;
+    MatchParamInfo* m_record = nullptr;  // the caller's record, once the value is looked for
     CMCDDbParameter* m_parameter = nullptr;
     std::int32_t m_bytePos = 0;
     std::int32_t m_bitPos = 0;
-    SharedPduText m_pduText;
     std::uint64_t m_bitLength = 0;
     CodedType m_codedType;
     std::string m_baseDataType;
