@@ -449,6 +449,8 @@ bool CMatchCell_OBJ::ConstraintViolated()
 
 bool CMatchCell_OBJ::ApplyCompuMethod()
 {
+    if (!m_record)
+        return false;
     m_baseDataType = m_codedType.baseDataType;
     const CompuSubject subject{m_parameter, m_dataObject, m_codedText, m_baseDataType,
                                static_cast<std::uint32_t>(m_bitLength), static_cast<std::uint32_t>(m_bitPos)};

@@ -28,7 +28,7 @@ public:
                MatchParamInfo& record) override;
 
     // The coded text through the data object's computation method into Phy and Code of the
-    // working record; on failure the method's text in Err.
+    // working record; on failure the method's text in Err. False outside a match.
     bool ApplyCompuMethod();
 
 private:
