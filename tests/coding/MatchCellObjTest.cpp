@@ -13,6 +13,7 @@
 #include "coding/MatchCellObj.h"
 #include "coding/MatchFacade.h"
 #include "database/Constraint.h"
+#include "platform/CodePage.h"
 #include "support/FakeConstraintEngine.h"
 #include "tests/coding/MatchTestSupport.h"
 
@@ -59,6 +60,23 @@ protected:
 };
 
 }  // namespace
+
+TEST(MatchCellObjTexts, FailureTextsAreTheCodePageFormsOfTheirUtf8Texts)
+{
+    const struct {
+        const char* stored;
+        const char* utf8;
+    } texts[] = {
+        {kErrLengthMismatchesType, "数据的长度与数据类型不匹配！"},
+        {kErrBadMinMaxLength, "不定长数据的最大、小值有误！"},
+        {kErrPduBelowMinLength, "PDU长度不符合不定长数据的的最小长度！"},
+        {kErrInternalOutOfLimits, "内部值的范围超过了界限！"},
+    };
+    for (const auto& text : texts) {
+        EXPECT_EQ(platform::Utf8ToAnsi(text.utf8), text.stored) << text.utf8;
+        EXPECT_EQ(platform::AnsiToUtf8(text.stored), text.utf8);
+    }
+}
 
 TEST_F(MatchCellObjTest, DecodesEveryCodedTypeBaseTypeAndEncoding)
 {
