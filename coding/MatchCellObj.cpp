@@ -63,6 +63,27 @@ std::string ReverseByteOrder(const std::string& hex, CodedBaseType type)
     return out;
 }
 
+// The length bits of a value that starts at bytePos, bitPos: the bytes that hold them (their byte
+// order reversed when not high byte first), of which the value's bits end bitPos bits before the
+// end. False when the PDU text does not hold them all.
+bool CutValueBits(const std::string& pdu, std::int32_t bytePos, std::int32_t bitPos, std::uint64_t length, bool highLow,
+                  CodedBaseType type, std::string& bits)
+{
+    const std::uint64_t skip = static_cast<std::uint64_t>(bitPos);
+    const std::uint64_t bytes = length == 0 ? 0 : (skip + length + 7) / 8;
+    const std::uint64_t from = 2 * static_cast<std::uint64_t>(bytePos);
+    if (highLow)
+        bits = HexPieceToBits(from, 2 * bytes, pdu);
+    else
+        bits = HexToBits(ReverseByteOrder(CutPiece(from, 2 * bytes, pdu), type));
+    if (bits.size() == length)
+        return true;
+    if (bits.size() < skip + length)
+        return false;
+    bits = bits.substr(bits.size() - skip - length, length);
+    return true;
+}
+
 }  // namespace
 
 bool CMatchCell_OBJ::Match(std::int32_t bytePos, std::int32_t bitPos, CMCDDbParameter* parameter,
@@ -184,26 +205,14 @@ bool CMatchCell_OBJ::MatchFixedLength(bool withMask)
         m_record.IsMatched = MatchParamInfo::kNotPresent;
         return false;
     }
-    const std::uint64_t bytes = m_bitLength == 0 ? 0 : (static_cast<std::uint64_t>(m_bitPos) + m_bitLength + 7) / 8;
     std::string bits;
-    if (m_codedType.highLow) {
-        bits = HexPieceToBits(2 * static_cast<std::uint64_t>(m_bytePos), 2 * bytes, pdu);
-    } else {
-        bits = HexToBits(ReverseByteOrder(CutPiece(2 * static_cast<std::uint64_t>(m_bytePos), 2 * bytes, pdu),
-                                          m_codedType.baseType));
-    }
-    if (bits.size() != m_bitLength) {
-        // The value's bits end bit-position bits before the end of the piece.
-        const std::uint64_t skip = static_cast<std::uint64_t>(m_bitPos);
-        if (bits.size() < skip + m_bitLength) {
-            m_record.IsMatched = MatchParamInfo::kNotPresent;
-            return false;
-        }
-        bits = bits.substr(bits.size() - skip - m_bitLength, m_bitLength);
+    if (!CutValueBits(pdu, m_bytePos, m_bitPos, m_bitLength, m_codedType.highLow, m_codedType.baseType, bits)) {
+        m_record.IsMatched = MatchParamInfo::kNotPresent;
+        return false;
     }
 
-    const std::string& maskText = m_codedType.bitMask;
-    if (withMask && !maskText.empty() && maskText.size() == m_bitLength / 4) {
+    const std::string maskText = withMask ? m_codedType.bitMask : "";
+    if (!maskText.empty() && maskText.size() == m_bitLength / 4) {
         const std::string mask = HexToBits(maskText);
         if (mask.size() == bits.size()) {
             if (m_codedType.condensed) {
@@ -237,18 +246,15 @@ bool CMatchCell_OBJ::MatchLeadingLength()
         return false;
     }
     const std::uint64_t fieldBytes = (static_cast<std::uint64_t>(m_bitPos) + fieldBits + 7) / 8;
-    std::string piece = CutPiece(2 * static_cast<std::uint64_t>(m_bytePos), 2 * fieldBytes, pdu);
-    if (!m_codedType.highLow)
-        piece = ReverseByteOrder(piece, CodedBaseType::Other);
-    std::string bits = HexToBits(piece);
-    const std::uint64_t skip = static_cast<std::uint64_t>(m_bitPos);
-    if (bits.size() < skip + static_cast<std::uint64_t>(fieldBits)) {
+    std::string bits;
+    if (!CutValueBits(pdu, m_bytePos, m_bitPos, static_cast<std::uint64_t>(fieldBits), m_codedType.highLow,
+                      CodedBaseType::Other, bits)) {
         m_record.IsMatched = MatchParamInfo::kNotPresent;
         return false;
     }
     std::uint64_t count = 0;
-    for (std::size_t i = bits.size() - skip - fieldBits; i < bits.size() - skip; ++i)
-        count = (count << 1) | (bits[i] == '1' ? 1u : 0u);
+    for (char b : bits)
+        count = (count << 1) | (b == '1' ? 1u : 0u);
 
     const std::uint64_t valueByte = static_cast<std::uint64_t>(m_bytePos) + fieldBytes;
     if (count > pduBits / 8 || valueByte * 8 + count * 8 > pduBits) {
@@ -313,9 +319,9 @@ bool CMatchCell_OBJ::MatchVariableLength()
     const bool wide = m_codedType.baseType == CodedBaseType::Unicode2String;
     const std::size_t unit = wide ? 4 : 2;
     const char* terminator = nullptr;
-    if (m_codedType.termination == "ZERO")
+    if (m_codedType.termination == CodedTermination::Zero)
         terminator = wide ? "0000" : "00";
-    else if (m_codedType.termination == "HEX-FF")
+    else if (m_codedType.termination == CodedTermination::HexFF)
         terminator = wide ? "FFFF" : "FF";
     const std::size_t from = 2 * static_cast<std::size_t>(byte);
     const std::size_t left = pdu.size() - from;  // from <= pdu.size() by the minimum test
@@ -348,7 +354,7 @@ bool CMatchCell_OBJ::Decode(const std::string& bits)
             m_codedText = BitsToSignedDecimal(bits);
         break;
     case CodedBaseType::UInt32:
-        switch (m_codedType.encodingKind) {
+        switch (m_codedType.encoding) {
         case CodedEncoding::None:
             m_codedText = BitsToUnsignedDecimal(bits);
             break;
@@ -382,7 +388,9 @@ bool CMatchCell_OBJ::Decode(const std::string& bits)
         failure = kErrAsciiStringType;
         break;
     case CodedBaseType::ByteField:
-        m_codedText = BitsToByteField(bits, ByteFieldEncodingOf(m_codedType.encoding));
+        m_codedText = BitsToByteField(bits, m_codedType.encoding == CodedEncoding::BcdPacked     ? ByteFieldEncoding::kBcdP
+                                            : m_codedType.encoding == CodedEncoding::BcdUnpacked ? ByteFieldEncoding::kBcdUp
+                                                                                                 : ByteFieldEncoding::kNone);
         failure = kErrByteFieldType;
         break;
     case CodedBaseType::Other:
@@ -442,7 +450,8 @@ bool CMatchCell_OBJ::ConstraintViolated()
 
 bool CMatchCell_OBJ::ApplyCompuMethod()
 {
-    const CompuSubject subject{m_parameter, m_dataObject, m_codedText, m_codedType.baseDataType,
+    m_baseDataType = m_codedType.baseDataType;
+    const CompuSubject subject{m_parameter, m_dataObject, m_codedText, m_baseDataType,
                                static_cast<std::uint32_t>(m_bitLength), static_cast<std::uint32_t>(m_bitPos)};
     if (!::ApplyCompuMethod(subject, m_record))
         return false;
