@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 #include "engine/EngineLog.h"
 #include "engine/OdxDatabase.h"
@@ -220,17 +221,38 @@ const LayerView& DiagLayer::View() const
         LogDataDefect("layer " + m_shortName + ": inherits from itself through its parents; the cycle is cut");
         return EmptyView();
     }
+    // Ancestors first, without recursion, so that a long chain of parents cannot exhaust the
+    // stack: a layer is built once every parent is built (or, in a cycle, being built).
+    struct Pending {
+        const DiagLayer* layer;
+        std::size_t nextParent;
+    };
+    std::vector<Pending> pending{{this, 0}};
     m_building = true;
-    auto view = std::make_unique<LayerView>();
     try {
-        BuildView(*view);
+        while (!pending.empty()) {
+            const DiagLayer* layer = pending.back().layer;
+            const std::size_t next = pending.back().nextParent++;
+            if (next < layer->m_parents.size()) {
+                const DiagLayer* parent = layer->m_parents[next].layer;
+                if (!parent->m_view && !parent->m_building) {
+                    parent->m_building = true;
+                    pending.push_back({parent, 0});
+                }
+                continue;
+            }
+            auto view = std::make_unique<LayerView>();
+            layer->BuildView(*view);
+            layer->m_building = false;
+            layer->m_view = std::move(view);
+            layer->m_viewReady.store(true, std::memory_order_release);
+            pending.pop_back();
+        }
     } catch (...) {
-        m_building = false;
+        for (const Pending& entry : pending)
+            entry.layer->m_building = false;
         throw;
     }
-    m_building = false;
-    m_view = std::move(view);
-    m_viewReady.store(true, std::memory_order_release);
     return *m_view;
 }
 

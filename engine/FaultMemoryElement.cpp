@@ -86,11 +86,20 @@ FaultMemoryElement* FaultMemoryElement::For(LoadedProject& project, const DiagLa
         &layer, dtcDop, [&] { return std::make_unique<FaultMemoryElement>(project, layer, dtcDop); });
 }
 
+// The state of one walk over a DTC-DOP and the DTC-DOPs it links.
+struct FaultMemoryElement::Expansion {
+    std::vector<const TiXmlElement*> path;  // the DTC-DOPs being expanded, to cut cycles
+    std::unordered_set<std::string> names;  // the short names listed so far
+    // The exclusions each DTC-DOP was expanded with: expanding it again with as many or more
+    // exclusions lists nothing new, so a DTC-DOP that several links reach is expanded once.
+    std::map<const TiXmlElement*, std::vector<std::set<std::string>>> expanded;
+};
+
 const std::vector<FaultMemoryElement::Code>& FaultMemoryElement::Codes()
 {
     std::call_once(m_codesOnce, [this] {
-        std::vector<const TiXmlElement*> visited;
-        AddCodes(m_dtcDop, std::vector<std::string>(), visited);
+        Expansion expansion;
+        AddCodes(m_dtcDop, std::set<std::string>(), expansion);
         for (const Code& code : m_codes) {
             std::uint32_t number;
             if (!code.element->TroubleCode(number))
@@ -101,23 +110,24 @@ const std::vector<FaultMemoryElement::Code>& FaultMemoryElement::Codes()
     return m_codes;
 }
 
-void FaultMemoryElement::AddCodes(const TiXmlElement* dtcDop, const std::vector<std::string>& excluded,
-                                  std::vector<const TiXmlElement*>& visited)
+void FaultMemoryElement::AddCodes(const TiXmlElement* dtcDop, const std::set<std::string>& excluded,
+                                  Expansion& expansion)
 {
-    if (std::find(visited.begin(), visited.end(), dtcDop) != visited.end()) {
+    if (std::find(expansion.path.begin(), expansion.path.end(), dtcDop) != expansion.path.end()) {
         LogDataDefect("layer " + m_layer.ShortName() + ": DTC-DOP " + ShortNameOf(dtcDop) +
                       " links to itself through its LINKED-DTC-DOPS; the cycle is cut");
         return;
     }
-    visited.push_back(dtcDop);
+    std::vector<std::set<std::string>>& before = expansion.expanded[dtcDop];
+    for (const std::set<std::string>& earlier : before)
+        if (std::includes(excluded.begin(), excluded.end(), earlier.begin(), earlier.end()))
+            return;
+    before.push_back(excluded);
+    expansion.path.push_back(dtcDop);
     const OdxDatabase& database = m_project.Database();
-    std::unordered_set<std::string> names;
-    for (const Code& code : m_codes)
-        names.insert(code.shortName);
     const auto add = [&](const TiXmlElement* dtc) {
         const std::string name = ShortNameOf(dtc);
-        if (name.empty() || std::find(excluded.begin(), excluded.end(), name) != excluded.end() ||
-            !names.insert(name).second)
+        if (name.empty() || excluded.count(name) || !expansion.names.insert(name).second)
             return;
         m_codes.push_back(Code{name, DiagTroubleCodeElement::For(m_project, m_layer, dtc)});
     };
@@ -135,13 +145,13 @@ void FaultMemoryElement::AddCodes(const TiXmlElement* dtcDop, const std::vector<
             }
         }
     for (const TiXmlElement* linked : ElementsAt(dtcDop, "LINKED-DTC-DOPS/LINKED-DTC-DOP")) {
-        std::vector<std::string> linkedExcluded = excluded;
+        std::set<std::string> linkedExcluded = excluded;
         for (const std::string& name : SnrefNames(linked, "NOT-INHERITED-DTC-SNREFS/NOT-INHERITED-DTC-SNREF"))
-            linkedExcluded.push_back(name);
+            linkedExcluded.insert(name);
         for (const TiXmlElement* target : ReferenceTargets(database, linked, "DTC-DOP-REF", "DTC-DOP"))
-            AddCodes(target, linkedExcluded, visited);
+            AddCodes(target, linkedExcluded, expansion);
     }
-    visited.pop_back();
+    expansion.path.pop_back();
 }
 
 OdxDiagTroubleCodeElement* FaultMemoryElement::GetDiagTroubleCodeByNumber(std::uint32_t number)

@@ -109,6 +109,9 @@ bool Encode(const TiXmlElement* codedType, const std::string& value, Bytes& byte
         if (termination != "END-OF-PDU" &&
             (type.maxLength < 0 || data.size() < static_cast<std::size_t>(type.maxLength)))
             data.insert(data.end(), wide ? 2 : 1, termination == "HEX-FF" ? 0xFF : 0x00);
+        // A minimum beyond any message is damage: bounded as the bit length is.
+        if (type.minLength > kMaxPduBytes)
+            return false;
         if (type.minLength > 0 && data.size() < static_cast<std::size_t>(type.minLength))
             data.resize(static_cast<std::size_t>(type.minLength), 0);
         bits = static_cast<int>(data.size() * 8);
