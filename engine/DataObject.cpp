@@ -352,7 +352,7 @@ std::int32_t ChildInt32(const TiXmlElement* parent, const char* name, std::int32
         return absent;
     std::int32_t value = absent;
     if (!ReadInt32(child, value)) {
-        LogDataDefect(std::string(name) + " \"" + FlatText(child) + "\" at line " + std::to_string(child->Row()) +
+        LogDataDefect(child, std::string(name) + " \"" + FlatText(child) + "\" at line " + std::to_string(child->Row()) +
                       " is no integer, ignored");
         return absent;
     }
@@ -408,7 +408,7 @@ const TiXmlElement* DataScope::TableOfKey(const TiXmlElement* tableKeyParam) con
             for (const TiXmlElement* row : TableRows(table.element))
                 if (ShortNameOf(row) == name)
                     return table.element;
-        LogDataDefect("layer " + m_layer.ShortName() + ": unresolved reference TABLE-ROW-SNREF SHORT-NAME=\"" + name +
+        LogDataDefect(snref, "layer " + m_layer.ShortName() + ": unresolved reference TABLE-ROW-SNREF SHORT-NAME=\"" + name +
                       "\" at line " + std::to_string(snref->Row()));
     }
     return nullptr;
@@ -427,7 +427,7 @@ const TiXmlElement* DataScope::TableKeyOfStruct(const TiXmlElement* tableStructP
          param = param->NextSiblingElement("PARAM"))
         if (ShortNameOf(param) == name && Attribute(param, "xsi:type") == "TABLE-KEY")
             return param;
-    LogDataDefect("layer " + m_layer.ShortName() + ": unresolved reference TABLE-KEY-SNREF SHORT-NAME=\"" + name +
+    LogDataDefect(tableStructParam, "layer " + m_layer.ShortName() + ": unresolved reference TABLE-KEY-SNREF SHORT-NAME=\"" + name +
                   "\" at line " + std::to_string(snref->Row()));
     return nullptr;
 }

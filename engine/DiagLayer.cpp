@@ -191,7 +191,7 @@ void DiagLayer::ResolveParents()
             continue;
         const DiagLayer* parent = m_database.LayerOf(target);
         if (!parent || parent == this) {
-            LogDataDefect("layer " + m_shortName + ": PARENT-REF ID-REF=\"" + Attribute(reference, "ID-REF") +
+            LogDataDefect(reference, "layer " + m_shortName + ": PARENT-REF ID-REF=\"" + Attribute(reference, "ID-REF") +
                           "\" names " + (parent ? "the layer itself" : "a " + ElementName(target)) +
                           ", ignored");
             continue;
@@ -218,7 +218,7 @@ const LayerView& DiagLayer::View() const
     if (m_view)
         return *m_view;
     if (m_building) {
-        LogDataDefect("layer " + m_shortName + ": inherits from itself through its parents; the cycle is cut");
+        LogDataDefect(m_element, "layer " + m_shortName + ": inherits from itself through its parents; the cycle is cut");
         return EmptyView();
     }
     // Ancestors first, without recursion, so that a long chain of parents cannot exhaust the
@@ -321,7 +321,7 @@ void DiagLayer::AddOwnItems(LayerItemKind kind, std::vector<LayerItem>& items) c
                 }
                 item.shortName = ShortNameOf(item.element);
                 if (item.shortName.empty()) {
-                    LogDataDefect("layer " + m_shortName + ": " + child->ValueStr() + " without SHORT-NAME in " +
+                    LogDataDefect(child, "layer " + m_shortName + ": " + child->ValueStr() + " without SHORT-NAME in " +
                                   m_database.Ids().DocumentName(child) + " at line " + std::to_string(child->Row()) +
                                   ", ignored");
                     continue;
@@ -353,7 +353,7 @@ const LayerItem* DiagLayer::ResolveDataObjectSnref(const TiXmlElement* snref) co
 
 void DiagLayer::LogUnresolvedSnref(const TiXmlElement* snref) const
 {
-    LogDataDefect("layer " + m_shortName + ": unresolved reference " + snref->ValueStr() + " SHORT-NAME=\"" +
+    LogDataDefect(snref, "layer " + m_shortName + ": unresolved reference " + snref->ValueStr() + " SHORT-NAME=\"" +
                   Attribute(snref, "SHORT-NAME") + "\" in " + m_database.Ids().DocumentName(snref) +
                   " at line " + std::to_string(snref->Row()));
 }

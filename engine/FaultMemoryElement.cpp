@@ -103,7 +103,7 @@ const std::vector<FaultMemoryElement::Code>& FaultMemoryElement::Codes()
         for (const Code& code : m_codes) {
             std::uint32_t number;
             if (!code.element->TroubleCode(number))
-                LogDataDefect("layer " + m_layer.ShortName() + ": DTC " + code.shortName + " of DTC-DOP " +
+                LogDataDefect(m_dtcDop, "layer " + m_layer.ShortName() + ": DTC " + code.shortName + " of DTC-DOP " +
                               ShortName() + " has no TROUBLE-CODE of 32 bits");
         }
     });
@@ -114,7 +114,7 @@ void FaultMemoryElement::AddCodes(const TiXmlElement* dtcDop, const std::set<std
                                   Expansion& expansion)
 {
     if (std::find(expansion.path.begin(), expansion.path.end(), dtcDop) != expansion.path.end()) {
-        LogDataDefect("layer " + m_layer.ShortName() + ": DTC-DOP " + ShortNameOf(dtcDop) +
+        LogDataDefect(dtcDop, "layer " + m_layer.ShortName() + ": DTC-DOP " + ShortNameOf(dtcDop) +
                       " links to itself through its LINKED-DTC-DOPS; the cycle is cut");
         return;
     }
@@ -140,7 +140,7 @@ void FaultMemoryElement::AddCodes(const TiXmlElement* dtcDop, const std::set<std
                 if (target && target->ValueStr() == "DTC")
                     add(target);
                 else if (target)
-                    LogDataDefect("layer " + m_layer.ShortName() + ": DTC-REF ID-REF=\"" + Attribute(entry, "ID-REF") +
+                    LogDataDefect(entry, "layer " + m_layer.ShortName() + ": DTC-REF ID-REF=\"" + Attribute(entry, "ID-REF") +
                                   "\" names a " + target->ValueStr() + ", ignored");
             }
         }

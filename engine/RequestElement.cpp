@@ -183,7 +183,7 @@ std::string RequestElement::BuildDefaultPdu()
         if (kind == "CODED-CONST") {
             coded = Encode(Child(param, "DIAG-CODED-TYPE"), ChildText(param, "CODED-VALUE"), field, bits);
             if (!coded)
-                LogDataDefect("layer " + m_layer.ShortName() + ": request " + ShortName() + ": parameter " + name +
+                LogDataDefect(param, "layer " + m_layer.ShortName() + ": request " + ShortName() + ": parameter " + name +
                               ": CODED-VALUE \"" + ChildText(param, "CODED-VALUE") +
                               "\" cannot be coded by its DIAG-CODED-TYPE, its bytes are 0");
         } else if (kind == "PHYS-CONST" || kind == "VALUE") {
