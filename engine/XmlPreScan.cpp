@@ -246,6 +246,7 @@ private:
         std::size_t i = ReadName(name);
         if (i == kStop || At(i) == '\0')
             return kStop;
+        const std::size_t nameLength = i - name;
         int attributes = 0;
         for (;;) {
             i = SkipSpace(i);
@@ -256,7 +257,7 @@ private:
             if (At(i) == '>') {
                 if (m_open.size() >= static_cast<std::size_t>(kMaxXmlDepth))
                     return Refuse(XmlPreScanResult::TooDeep, start);
-                m_open.push_back({name, i - name});
+                m_open.push_back({name, nameLength});
                 m_result.deepest = std::max(m_result.deepest, static_cast<int>(m_open.size()));
                 return i + 1;
             }

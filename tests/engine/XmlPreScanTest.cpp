@@ -77,6 +77,8 @@ const std::vector<Disguise>& Disguises()
         {"byte-order marks as whitespace", [](int n) { return Repeat("<a \xEF\xBB\xBF>\xEF\xBB\xBF", n) + "x"; }},
         {"high bytes as name letters", [](int n) { return Repeat("<\xC3\xA9>", n) + "x"; }},
         {"an end tag with whitespace", [](int n) { return Repeat("<b><a></a >", n) + "x"; }},
+        {"end tags of elements with attributes",
+         [](int n) { return Repeat("<b x='1'><a y=\"2\" z='3'>t</a></b><b>", n) + "x"; }},
         {"a NUL jumped by a lead byte", [](int n) { return "<ODX>\xE0" + std::string(1, '\0') + "x" + Repeat("<a>", n) + "x"; }},
     };
     return cases;
@@ -105,6 +107,15 @@ TEST(XmlPreScan, RefusesNestingBeyondTheLimitHoweverDisguised)
                                                          "than 1000 levels"))
                 << c.what;
         }
+    }
+}
+
+TEST(XmlPreScan, MeasuresOurFixturesAsTinyXmlNestsThem)
+{
+    for (const char* name : {"engine-collections.odx-d", "engine-layers.odx-d", "engine-messages.odx-d",
+                             "engine-parameters.odx-d", "engine-collections.odx-cs", "vehicle-info.odx-v"}) {
+        const std::string text = testsupport::DataFile(name);
+        EXPECT_EQ(TinyXmlDepth(text), engine::PreScanXml(text).deepest) << name;
     }
 }
 
