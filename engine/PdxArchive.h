@@ -14,8 +14,9 @@ namespace engine {
 
 class PdxArchive {
 public:
-    // Most bytes that the entries of one archive may hold together once read (the largest real
-    // archives hold a few hundred megabytes).
+    // Most bytes that the entries of one archive may hold together once read: 2 GiB, thousands
+    // of times what the sample archives hold (under 400 KB each) and far above the few hundred
+    // megabytes of the largest vehicle databases; the parsed documents take several times more.
     static constexpr std::uint64_t kMaxTotalBytes = std::uint64_t(2) << 30;
 
     // `path` is opened; `name` is how messages name the archive. Reading entries of more than

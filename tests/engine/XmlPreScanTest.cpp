@@ -2,41 +2,21 @@
 // text tries to hide it, and refuse elements with too many attributes.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include <tinyxml.h>
 
 #include "engine/OdxDocument.h"
 #include "engine/XmlPreScan.h"
 #include "engine/api/OdxException.h"
 #include "tests/engine/EngineTestSupport.h"
+#include "tests/engine/TinyXmlDepth.h"
 
 using enginetest::Contains;
+using enginetest::TinyXmlDepth;
 
 namespace {
-
-// The deepest element nesting of what TinyXML made of the text (error or not).
-int TinyXmlDepth(const std::string& text)
-{
-    TiXmlDocument document;
-    std::string padded = text;
-    padded.append(4, '\0');
-    document.Parse(padded.c_str(), nullptr, TIXML_ENCODING_UTF8);
-    int deepest = 0;
-    std::vector<std::pair<const TiXmlNode*, int>> pending{{&document, 0}};
-    while (!pending.empty()) {
-        const auto [node, depth] = pending.back();
-        pending.pop_back();
-        deepest = std::max(deepest, depth);
-        for (const TiXmlNode* child = node->FirstChild(); child; child = child->NextSibling())
-            if (child->ToElement() && child->FirstChild())
-                pending.push_back({child, depth + 1});
-    }
-    return deepest;
-}
 
 std::string Repeat(const std::string& piece, int times)
 {

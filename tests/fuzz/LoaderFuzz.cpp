@@ -13,11 +13,11 @@
 #include <vector>
 
 #include <boost/filesystem.hpp>
-#include <tinyxml.h>
 
 #include "engine/XmlPreScan.h"
 #include "engine/api/OdxService.h"
 #include "support/TestSupport.h"
+#include "tests/engine/TinyXmlDepth.h"
 
 namespace {
 
@@ -46,30 +46,10 @@ void TrimLog()
         fs::resize_file(log, 0, error);
 }
 
-// The deepest nesting of elements with content in what TinyXML made of the text.
-int TinyXmlDepth(const std::string& text)
-{
-    TiXmlDocument document;
-    std::string padded = text;
-    padded.append(4, '\0');
-    document.Parse(padded.c_str(), nullptr, TIXML_ENCODING_UTF8);
-    int deepest = 0;
-    std::vector<std::pair<const TiXmlNode*, int>> pending{{&document, 0}};
-    while (!pending.empty()) {
-        const auto [node, depth] = pending.back();
-        pending.pop_back();
-        deepest = std::max(deepest, depth);
-        for (const TiXmlNode* child = node->FirstChild(); child; child = child->NextSibling())
-            if (child->ToElement() && child->FirstChild())
-                pending.push_back({child, depth + 1});
-    }
-    return deepest;
-}
-
 void CheckPreScan(const std::string& text)
 {
     const engine::XmlPreScanResult scan = engine::PreScanXml(text);
-    if (scan.kind == engine::XmlPreScanResult::Accepted && TinyXmlDepth(text) > scan.deepest)
+    if (scan.kind == engine::XmlPreScanResult::Accepted && enginetest::TinyXmlDepth(text) > scan.deepest)
         std::abort();  // TinyXML nested deeper than the pass saw
 }
 
