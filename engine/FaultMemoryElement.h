@@ -66,7 +66,8 @@ private:
     struct Expansion;
 
     const std::vector<Code>& Codes();
-    void AddCodes(const TiXmlElement* dtcDop, const std::set<std::string>& excluded, Expansion& expansion);
+    void AddCodes();
+    void Expand(const TiXmlElement* dtcDop, const std::set<std::string>& excluded, Expansion& expansion);
 
     LoadedProject& m_project;
     const DiagLayer& m_layer;

@@ -17,10 +17,6 @@ const char* const kLayerLists[][2] = {
     {"ECU-SHARED-DATAS", "ECU-SHARED-DATA"},
 };
 
-}  // namespace
-
-namespace {
-
 std::vector<const TiXmlDocument*> XmlOf(const std::vector<OdxDocument>& documents)
 {
     std::vector<const TiXmlDocument*> xml;

@@ -229,6 +229,25 @@ TEST_F(HostileData, LinkedTroubleCodeObjectsReachedByManyPathsAreExpandedOnce)
     EXPECT_NE(nullptr, memory->GetDiagTroubleCodeByNumber(1));
 }
 
+TEST_F(HostileData, ALongChainOfLinkedTroubleCodeObjectsIsExpandedWithoutExhaustingTheStack)
+{
+    constexpr int kChain = 50000;
+    std::string dops = "<DTC-DOPS>";
+    for (int i = 0; i < kChain; ++i) {
+        dops += "<DTC-DOP ID=\"D" + std::to_string(i) + "\"><SHORT-NAME>D" + std::to_string(i) + "</SHORT-NAME>";
+        if (i + 1 < kChain)
+            dops += "<LINKED-DTC-DOPS><LINKED-DTC-DOP><DTC-DOP-REF ID-REF=\"D" + std::to_string(i + 1) +
+                    "\"/></LINKED-DTC-DOP></LINKED-DTC-DOPS>";
+        else
+            dops += "<DTCS><DTC ID=\"Last\"><SHORT-NAME>Last</SHORT-NAME><TROUBLE-CODE>7</TROUBLE-CODE></DTC></DTCS>";
+        dops += "</DTC-DOP>";
+    }
+    Open(dops + "</DTC-DOPS>", "");
+    auto* memory = OdxKind<OdxFaultMemoryElement>(engine::FaultMemoryListOf(Project(), Layer())->GetItemByName("D0"));
+    ASSERT_NE(nullptr, memory);
+    EXPECT_NE(nullptr, memory->GetDiagTroubleCodeByNumber(7));
+}
+
 TEST_F(HostileData, ADefectIsLoggedOncePerLoadedProject)
 {
     Open("", ValueParam("Lost", "DOP.Nowhere"));

@@ -73,9 +73,12 @@ private:
         return element && m_seen.size() < static_cast<std::size_t>(kBudget) && m_seen.insert(element).second;
     }
 
+    // Room for the longest text any getter writes (a validity text: 999 bytes and the NUL).
+    static constexpr std::size_t kTextBytes = 1024;
+
     void Texts(OdxElement* element)
     {
-        char text[125];
+        char text[kTextBytes];
         element->GetShortName(text);
         element->GetLongName(text);
         element->GetDescription(text);
@@ -116,7 +119,7 @@ private:
                 Interval(scale->GetInterval());
                 scale->GetValidity();
                 scale->GetScaleInfo();
-                char text[1024];
+                char text[kTextBytes];
                 scale->GetValidityText(text);
             } else if (auto* textTable = OdxKind<OdxTextTableElement>(element)) {
                 Interval(textTable->GetInterval());
@@ -187,7 +190,7 @@ private:
                 [this](OdxElement* e) { Primitive(OdxKind<OdxDiagComPrimitiveElement>(e)); });
         ForEach(location->GetEcuStateChartList(), [this](OdxElement* e) {
             if (auto* chart = OdxKind<OdxEcuStateChartElement>(e)) {
-                char text[125];
+                char text[kTextBytes];
                 chart->GetSemantic(text);
                 chart->GetStateTransitionPrimitiveListKey();
                 ForEach(chart->GetStateTransitionPrimitiveList(),
@@ -304,7 +307,7 @@ private:
         ValueTextArray keyArray = Keys(parameter->GetKeyCount(), keys);
         if (keyArray.entries)
             parameter->GetKeys(&keyArray);
-        char text[1024];
+        char text[kTextBytes];
         parameter->GetSystemParameterName(text);
         parameter->GetXmlElement();
         parameter->GetLookupText();
@@ -354,7 +357,7 @@ private:
             if (!row)
                 continue;
             Parameter(row);
-            char key[1024];
+            char key[kTextBytes];
             row->GetEcuStateTransitionListKey("", key);
             row->GetPreConditionStateListKey("", key);
             ForEach(row->GetEcuStateTransitionList(""), [](OdxElement*) {});
@@ -369,7 +372,7 @@ private:
         if (!First(unit))
             return;
         Texts(unit);
-        char text[125];
+        char text[kTextBytes];
         unit->GetDisplayName(text);
         unit->GetFactor();
         unit->GetOffset();
@@ -385,7 +388,7 @@ private:
     {
         if (!group)
             return;
-        char text[125];
+        char text[kTextBytes];
         group->GetCategory(text);
         ForEach(group->GetUnitList(), [this](OdxElement* e) { Unit(OdxKind<OdxUnitElement>(e)); });
     }
