@@ -71,13 +71,14 @@ PdxArchive::~PdxArchive()
 
 std::string PdxArchive::FindEntry(const std::string& name) const
 {
-    for (const auto* index : {&m_exact, &m_lower, &m_lastStep}) {
-        const std::string key = index == &m_exact ? name : LowerAscii(index == &m_lower ? name : LastStep(name));
-        const auto found = index->find(key);
-        if (found != index->end())
-            return found->second;
-    }
-    return std::string();
+    auto found = m_exact.find(name);
+    if (found != m_exact.end())
+        return found->second;
+    found = m_lower.find(LowerAscii(name));
+    if (found != m_lower.end())
+        return found->second;
+    found = m_lastStep.find(LowerAscii(LastStep(name)));
+    return found != m_lastStep.end() ? found->second : std::string();
 }
 
 std::uint64_t PdxArchive::EntrySize(const std::string& entry) const
