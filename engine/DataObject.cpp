@@ -168,8 +168,10 @@ bool IntegerBits(const std::string& coded, std::int32_t bitLength, std::uint64_t
     if (!ParseInt64(coded, value))
         return false;
     bits = static_cast<std::uint64_t>(value);
-    if (bitLength > 0 && bitLength < 64)
-        bits &= (std::uint64_t(1) << bitLength) - 1;
+    // Without a bit length the width is the type's: both integer types are 32 bits wide.
+    const std::int32_t width = bitLength > 0 ? bitLength : 32;
+    if (width < 64)
+        bits &= (std::uint64_t(1) << width) - 1;
     return true;
 }
 
@@ -350,7 +352,7 @@ std::int32_t ChildInt32(const TiXmlElement* parent, const char* name, std::int32
         return absent;
     std::int32_t value = absent;
     if (!ReadInt32(child, value)) {
-        LogDataDefect(std::string(name) + " \"" + FlatText(child) + "\" at line " + std::to_string(child->Row()) +
+        LogDataDefect(child, std::string(name) + " \"" + FlatText(child) + "\" at line " + std::to_string(child->Row()) +
                       " is no integer, ignored");
         return absent;
     }
@@ -406,7 +408,7 @@ const TiXmlElement* DataScope::TableOfKey(const TiXmlElement* tableKeyParam) con
             for (const TiXmlElement* row : TableRows(table.element))
                 if (ShortNameOf(row) == name)
                     return table.element;
-        LogDataDefect("layer " + m_layer.ShortName() + ": unresolved reference TABLE-ROW-SNREF SHORT-NAME=\"" + name +
+        LogDataDefect(snref, "layer " + m_layer.ShortName() + ": unresolved reference TABLE-ROW-SNREF SHORT-NAME=\"" + name +
                       "\" at line " + std::to_string(snref->Row()));
     }
     return nullptr;
@@ -425,7 +427,7 @@ const TiXmlElement* DataScope::TableKeyOfStruct(const TiXmlElement* tableStructP
          param = param->NextSiblingElement("PARAM"))
         if (ShortNameOf(param) == name && Attribute(param, "xsi:type") == "TABLE-KEY")
             return param;
-    LogDataDefect("layer " + m_layer.ShortName() + ": unresolved reference TABLE-KEY-SNREF SHORT-NAME=\"" + name +
+    LogDataDefect(tableStructParam, "layer " + m_layer.ShortName() + ": unresolved reference TABLE-KEY-SNREF SHORT-NAME=\"" + name +
                   "\" at line " + std::to_string(snref->Row()));
     return nullptr;
 }
@@ -475,6 +477,17 @@ std::int32_t DataScope::DataObjectBitLength(const TiXmlElement* dataObject, int 
     LayerItemKind kind = LayerItemKind::DataObjectProp;
     if (depth > kMaxDataDepth || !DataObjectKindOf(dataObject, kind))
         return -1;
+    const auto key = std::make_pair(dataObject, depth);
+    const auto known = m_dataObjectBits.find(key);
+    if (known != m_dataObjectBits.end())
+        return known->second;
+    const std::int32_t bits = MeasureDataObject(dataObject, kind, depth);
+    m_dataObjectBits.emplace(key, bits);
+    return bits;
+}
+
+std::int32_t DataScope::MeasureDataObject(const TiXmlElement* dataObject, LayerItemKind kind, int depth) const
+{
     switch (kind) {
     case LayerItemKind::DataObjectProp:
     case LayerItemKind::DtcDop:
@@ -490,9 +503,10 @@ std::int32_t DataScope::DataObjectBitLength(const TiXmlElement* dataObject, int 
                        ? itemBits * 8
                        : StructureBitLength(Referenced(dataObject, "BASIC-STRUCTURE", LayerItemKind::Structure),
                                             depth + 1);
-        const std::int64_t bits = items * itemBits;
-        return itemBits >= 0 && bits <= std::numeric_limits<std::int32_t>::max() ? static_cast<std::int32_t>(bits)
-                                                                                 : -1;
+        // A product that does not fit 32 bits is no fixed length (checked before multiplying).
+        if (itemBits < 0 || (itemBits > 0 && items > std::numeric_limits<std::int32_t>::max() / itemBits))
+            return -1;
+        return static_cast<std::int32_t>(items * itemBits);
     }
     default:
         return -1;
@@ -503,6 +517,17 @@ std::int32_t DataScope::StructureBitLength(const TiXmlElement* structure, int de
 {
     if (!structure || depth > kMaxDataDepth)
         return -1;
+    const auto key = std::make_pair(structure, depth);
+    const auto known = m_structureBits.find(key);
+    if (known != m_structureBits.end())
+        return known->second;
+    const std::int32_t bits = MeasureStructure(structure, depth);
+    m_structureBits.emplace(key, bits);
+    return bits;
+}
+
+std::int32_t DataScope::MeasureStructure(const TiXmlElement* structure, int depth) const
+{
     const std::int32_t byteSize = ChildInt32(structure, "BYTE-SIZE", -1);
     if (byteSize >= 0)
         return byteSize <= std::numeric_limits<std::int32_t>::max() / 8 ? byteSize * 8 : -1;
@@ -540,16 +565,21 @@ std::string PhysicalValueText(const std::string& value, const TiXmlElement* data
     std::int64_t integer = 0;
     if (!ParseInt64(value, integer))
         return value;
+    // Padding to the width is left out where the padded text would not fit a long value text.
+    auto width = [](std::int64_t characters) {
+        return characters < static_cast<std::int64_t>(kLongValueTextBytes) ? static_cast<std::size_t>(characters)
+                                                                           : std::size_t(0);
+    };
     if (physical.baseDataType == "A_UINT32" && integer >= 0 && physical.radix == 16)
         return HexText(static_cast<std::uint64_t>(integer),
-                       length == 0 ? 0 : static_cast<int>((length + position % 4 + 3) / 4));
+                       static_cast<int>(width(length == 0 ? 0 : (length + position % 4 + 3) / 4)));
     if (physical.baseDataType == "A_UINT32" && integer >= 0 && physical.radix == 2) {
-        const int bytes = length == 0 ? 0 : static_cast<int>((length + position + 7) / 8);
+        const std::size_t digits = width(length == 0 ? 0 : (length + position + 7) / 8 * 8);
         std::string bits;
         for (std::uint64_t rest = static_cast<std::uint64_t>(integer); rest; rest >>= 1)
             bits.insert(bits.begin(), (rest & 1) ? '1' : '0');
-        if (static_cast<int>(bits.size()) < bytes * 8)
-            bits.insert(0, static_cast<std::size_t>(bytes * 8 - static_cast<int>(bits.size())), '0');
+        if (bits.size() < digits)
+            bits.insert(0, digits - bits.size(), '0');
         return bits.empty() ? std::string("0") : bits;
     }
     return std::to_string(integer);

@@ -6,7 +6,9 @@
 #define MCD_ENGINE_DATAOBJECT_H
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <tinyxml.h>
@@ -132,9 +134,15 @@ private:
     std::int32_t ParamBitLength(const TiXmlElement* param, int depth) const;
     std::int32_t DataObjectBitLength(const TiXmlElement* dataObject, int depth) const;
     std::int32_t StructureBitLength(const TiXmlElement* structure, int depth) const;
+    std::int32_t MeasureDataObject(const TiXmlElement* dataObject, LayerItemKind kind, int depth) const;
+    std::int32_t MeasureStructure(const TiXmlElement* structure, int depth) const;
 
     const OdxDatabase& m_database;
     const DiagLayer& m_layer;
+    // Bit lengths already computed, by data object (or structure) and depth: structures that
+    // share their parts would otherwise be measured once per path.
+    mutable std::map<std::pair<const TiXmlElement*, int>, std::int32_t> m_dataObjectBits;
+    mutable std::map<std::pair<const TiXmlElement*, int>, std::int32_t> m_structureBits;
 };
 
 // The physical value text as the decoder prints a decoded value of that data object: integers

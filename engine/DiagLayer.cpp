@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 #include "engine/EngineLog.h"
 #include "engine/OdxDatabase.h"
@@ -190,7 +191,7 @@ void DiagLayer::ResolveParents()
             continue;
         const DiagLayer* parent = m_database.LayerOf(target);
         if (!parent || parent == this) {
-            LogDataDefect("layer " + m_shortName + ": PARENT-REF ID-REF=\"" + Attribute(reference, "ID-REF") +
+            LogDataDefect(reference, "layer " + m_shortName + ": PARENT-REF ID-REF=\"" + Attribute(reference, "ID-REF") +
                           "\" names " + (parent ? "the layer itself" : "a " + ElementName(target)) +
                           ", ignored");
             continue;
@@ -217,20 +218,41 @@ const LayerView& DiagLayer::View() const
     if (m_view)
         return *m_view;
     if (m_building) {
-        LogDataDefect("layer " + m_shortName + ": inherits from itself through its parents; the cycle is cut");
+        LogDataDefect(m_element, "layer " + m_shortName + ": inherits from itself through its parents; the cycle is cut");
         return EmptyView();
     }
+    // Ancestors first, without recursion, so that a long chain of parents cannot exhaust the
+    // stack: a layer is built once every parent is built (or, in a cycle, being built).
+    struct Pending {
+        const DiagLayer* layer;
+        std::size_t nextParent;
+    };
+    std::vector<Pending> pending{{this, 0}};
     m_building = true;
-    auto view = std::make_unique<LayerView>();
     try {
-        BuildView(*view);
+        while (!pending.empty()) {
+            const DiagLayer* layer = pending.back().layer;
+            const std::size_t next = pending.back().nextParent++;
+            if (next < layer->m_parents.size()) {
+                const DiagLayer* parent = layer->m_parents[next].layer;
+                if (!parent->m_view && !parent->m_building) {
+                    parent->m_building = true;
+                    pending.push_back({parent, 0});
+                }
+                continue;
+            }
+            auto view = std::make_unique<LayerView>();
+            layer->BuildView(*view);
+            layer->m_building = false;
+            layer->m_view = std::move(view);
+            layer->m_viewReady.store(true, std::memory_order_release);
+            pending.pop_back();
+        }
     } catch (...) {
-        m_building = false;
+        for (const Pending& entry : pending)
+            entry.layer->m_building = false;
         throw;
     }
-    m_building = false;
-    m_view = std::move(view);
-    m_viewReady.store(true, std::memory_order_release);
     return *m_view;
 }
 
@@ -299,7 +321,7 @@ void DiagLayer::AddOwnItems(LayerItemKind kind, std::vector<LayerItem>& items) c
                 }
                 item.shortName = ShortNameOf(item.element);
                 if (item.shortName.empty()) {
-                    LogDataDefect("layer " + m_shortName + ": " + child->ValueStr() + " without SHORT-NAME in " +
+                    LogDataDefect(child, "layer " + m_shortName + ": " + child->ValueStr() + " without SHORT-NAME in " +
                                   m_database.Ids().DocumentName(child) + " at line " + std::to_string(child->Row()) +
                                   ", ignored");
                     continue;
@@ -331,7 +353,7 @@ const LayerItem* DiagLayer::ResolveDataObjectSnref(const TiXmlElement* snref) co
 
 void DiagLayer::LogUnresolvedSnref(const TiXmlElement* snref) const
 {
-    LogDataDefect("layer " + m_shortName + ": unresolved reference " + snref->ValueStr() + " SHORT-NAME=\"" +
+    LogDataDefect(snref, "layer " + m_shortName + ": unresolved reference " + snref->ValueStr() + " SHORT-NAME=\"" +
                   Attribute(snref, "SHORT-NAME") + "\" in " + m_database.Ids().DocumentName(snref) +
                   " at line " + std::to_string(snref->Row()));
 }

@@ -25,7 +25,7 @@ const TiXmlElement* ResolveChartSnref(const LoadedProject& project, const DiagLa
     const std::string name = Attribute(snref, "SHORT-NAME");
     if (const TiXmlElement* state = ChartState(chart, name))
         return state;
-    LogDataDefect("layer " + layer.ShortName() + ": " + snref->ValueStr() + " SHORT-NAME=\"" + name +
+    LogDataDefect(snref, "layer " + layer.ShortName() + ": " + snref->ValueStr() + " SHORT-NAME=\"" + name +
                   "\" names no state of chart " + ShortNameOf(chart) + " in " +
                   project.Database().Ids().DocumentName(snref) + " at line " + std::to_string(snref->Row()));
     return nullptr;
@@ -115,7 +115,7 @@ EcuStateElement* EcuStateTransitionElement::StateAt(const char* snrefName) const
 {
     const TiXmlElement* snref = Child(m_transition, snrefName);
     if (!snref) {
-        LogDataDefect("layer " + m_layer.ShortName() + ": STATE-TRANSITION " + ShortName() + " without " + snrefName);
+        LogDataDefect(m_transition, "layer " + m_layer.ShortName() + ": STATE-TRANSITION " + ShortName() + " without " + snrefName);
         return nullptr;
     }
     const TiXmlElement* state = ResolveChartSnref(m_project, m_layer, ChartOf(m_transition), snref);
@@ -190,7 +190,7 @@ OdxEcuStateElement* EcuStateChartElement::GetStartState()
         const TiXmlElement* snref = Child(m_chart, "START-STATE-SNREF");
         const TiXmlElement* state = ResolveChartSnref(m_project, m_layer, m_chart, snref);
         if (!snref)
-            LogDataDefect("layer " + m_layer.ShortName() + ": STATE-CHART " + ShortName() +
+            LogDataDefect(m_chart, "layer " + m_layer.ShortName() + ": STATE-CHART " + ShortName() +
                           " without START-STATE-SNREF");
         m_start = state ? EcuStateElement::For(m_project, m_layer, state) : nullptr;
     });

@@ -1,12 +1,56 @@
 #include "engine/EngineLog.h"
 
+#include <mutex>
+#include <unordered_map>
+#include <utility>
+
 #include "logging/Tolvar.h"
 
 namespace engine {
 
-void LogDataDefect(const std::string& text) noexcept
+namespace {
+
+std::mutex& RegistryMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+// The live scopes by their documents; guarded by RegistryMutex.
+std::unordered_map<const TiXmlDocument*, DefectLogScope*>& Registry()
+{
+    static std::unordered_map<const TiXmlDocument*, DefectLogScope*> scopes;
+    return scopes;
+}
+
+}  // namespace
+
+DefectLogScope::DefectLogScope(std::vector<const TiXmlDocument*> documents) : m_documents(std::move(documents))
+{
+    std::lock_guard<std::mutex> lock(RegistryMutex());
+    for (const TiXmlDocument* document : m_documents)
+        Registry()[document] = this;
+}
+
+DefectLogScope::~DefectLogScope()
+{
+    std::lock_guard<std::mutex> lock(RegistryMutex());
+    for (const TiXmlDocument* document : m_documents) {
+        const auto found = Registry().find(document);
+        if (found != Registry().end() && found->second == this)
+            Registry().erase(found);
+    }
+}
+
+void LogDataDefect(const TiXmlNode* where, const std::string& text) noexcept
 {
     try {
+        if (const TiXmlDocument* document = where ? where->GetDocument() : nullptr) {
+            std::lock_guard<std::mutex> lock(RegistryMutex());
+            const auto found = Registry().find(document);
+            if (found != Registry().end() && !found->second->m_logged.insert(text).second)
+                return;
+        }
         const std::string line = "ODX engine: " + text;
         WriteLogD(line.c_str(), 1);
         FlushLog("DefaultLog");

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 #include <unordered_set>
+#include <utility>
 
 #include "engine/DiagLayer.h"
 #include "engine/EngineLog.h"
@@ -86,38 +87,71 @@ FaultMemoryElement* FaultMemoryElement::For(LoadedProject& project, const DiagLa
         &layer, dtcDop, [&] { return std::make_unique<FaultMemoryElement>(project, layer, dtcDop); });
 }
 
+// The state of one walk over a DTC-DOP and the DTC-DOPs it links, depth first without
+// recursion, so that a long chain of links cannot exhaust the stack.
+struct FaultMemoryElement::Expansion {
+    // The links of a DTC-DOP being expanded, each target with the exclusions it inherits.
+    struct Links {
+        std::vector<std::pair<const TiXmlElement*, std::set<std::string>>> targets;
+        std::size_t next = 0;
+    };
+    std::vector<const TiXmlElement*> path;  // the DTC-DOPs being expanded, to cut cycles
+    std::vector<Links> pending;             // their links, aligned with path
+    std::unordered_set<std::string> names;  // the short names listed so far
+    // The exclusions each DTC-DOP was expanded with: expanding it again with as many or more
+    // exclusions lists nothing new, so a DTC-DOP that several links reach is expanded once.
+    std::map<const TiXmlElement*, std::vector<std::set<std::string>>> expanded;
+};
+
 const std::vector<FaultMemoryElement::Code>& FaultMemoryElement::Codes()
 {
     std::call_once(m_codesOnce, [this] {
-        std::vector<const TiXmlElement*> visited;
-        AddCodes(m_dtcDop, std::vector<std::string>(), visited);
+        AddCodes();
         for (const Code& code : m_codes) {
             std::uint32_t number;
             if (!code.element->TroubleCode(number))
-                LogDataDefect("layer " + m_layer.ShortName() + ": DTC " + code.shortName + " of DTC-DOP " +
+                LogDataDefect(m_dtcDop, "layer " + m_layer.ShortName() + ": DTC " + code.shortName + " of DTC-DOP " +
                               ShortName() + " has no TROUBLE-CODE of 32 bits");
         }
     });
     return m_codes;
 }
 
-void FaultMemoryElement::AddCodes(const TiXmlElement* dtcDop, const std::vector<std::string>& excluded,
-                                  std::vector<const TiXmlElement*>& visited)
+void FaultMemoryElement::AddCodes()
 {
-    if (std::find(visited.begin(), visited.end(), dtcDop) != visited.end()) {
-        LogDataDefect("layer " + m_layer.ShortName() + ": DTC-DOP " + ShortNameOf(dtcDop) +
+    Expansion expansion;
+    Expand(m_dtcDop, std::set<std::string>(), expansion);
+    while (!expansion.pending.empty()) {
+        Expansion::Links& links = expansion.pending.back();
+        if (links.next == links.targets.size()) {
+            expansion.pending.pop_back();
+            expansion.path.pop_back();
+            continue;
+        }
+        const auto target = std::move(links.targets[links.next++]);
+        Expand(target.first, target.second, expansion);
+    }
+}
+
+// Lists the DTC-DOP's own codes and queues its links, unless it is already being expanded (a
+// cycle) or was expanded with no more exclusions.
+void FaultMemoryElement::Expand(const TiXmlElement* dtcDop, const std::set<std::string>& excluded,
+                                Expansion& expansion)
+{
+    if (std::find(expansion.path.begin(), expansion.path.end(), dtcDop) != expansion.path.end()) {
+        LogDataDefect(dtcDop, "layer " + m_layer.ShortName() + ": DTC-DOP " + ShortNameOf(dtcDop) +
                       " links to itself through its LINKED-DTC-DOPS; the cycle is cut");
         return;
     }
-    visited.push_back(dtcDop);
+    std::vector<std::set<std::string>>& before = expansion.expanded[dtcDop];
+    for (const std::set<std::string>& earlier : before)
+        if (std::includes(excluded.begin(), excluded.end(), earlier.begin(), earlier.end()))
+            return;
+    before.push_back(excluded);
     const OdxDatabase& database = m_project.Database();
-    std::unordered_set<std::string> names;
-    for (const Code& code : m_codes)
-        names.insert(code.shortName);
     const auto add = [&](const TiXmlElement* dtc) {
         const std::string name = ShortNameOf(dtc);
-        if (name.empty() || std::find(excluded.begin(), excluded.end(), name) != excluded.end() ||
-            !names.insert(name).second)
+        if (name.empty() || excluded.count(name) || !expansion.names.insert(name).second)
             return;
         m_codes.push_back(Code{name, DiagTroubleCodeElement::For(m_project, m_layer, dtc)});
     };
@@ -130,18 +164,20 @@ void FaultMemoryElement::AddCodes(const TiXmlElement* dtcDop, const std::vector<
                 if (target && target->ValueStr() == "DTC")
                     add(target);
                 else if (target)
-                    LogDataDefect("layer " + m_layer.ShortName() + ": DTC-REF ID-REF=\"" + Attribute(entry, "ID-REF") +
+                    LogDataDefect(entry, "layer " + m_layer.ShortName() + ": DTC-REF ID-REF=\"" + Attribute(entry, "ID-REF") +
                                   "\" names a " + target->ValueStr() + ", ignored");
             }
         }
+    Expansion::Links links;
     for (const TiXmlElement* linked : ElementsAt(dtcDop, "LINKED-DTC-DOPS/LINKED-DTC-DOP")) {
-        std::vector<std::string> linkedExcluded = excluded;
+        std::set<std::string> linkedExcluded = excluded;
         for (const std::string& name : SnrefNames(linked, "NOT-INHERITED-DTC-SNREFS/NOT-INHERITED-DTC-SNREF"))
-            linkedExcluded.push_back(name);
+            linkedExcluded.insert(name);
         for (const TiXmlElement* target : ReferenceTargets(database, linked, "DTC-DOP-REF", "DTC-DOP"))
-            AddCodes(target, linkedExcluded, visited);
+            links.targets.emplace_back(target, linkedExcluded);
     }
-    visited.pop_back();
+    expansion.path.push_back(dtcDop);
+    expansion.pending.push_back(std::move(links));
 }
 
 OdxDiagTroubleCodeElement* FaultMemoryElement::GetDiagTroubleCodeByNumber(std::uint32_t number)

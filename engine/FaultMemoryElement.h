@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -62,9 +63,11 @@ private:
         DiagTroubleCodeElement* element;
     };
 
+    struct Expansion;
+
     const std::vector<Code>& Codes();
-    void AddCodes(const TiXmlElement* dtcDop, const std::vector<std::string>& excluded,
-                  std::vector<const TiXmlElement*>& visited);
+    void AddCodes();
+    void Expand(const TiXmlElement* dtcDop, const std::set<std::string>& excluded, Expansion& expansion);
 
     LoadedProject& m_project;
     const DiagLayer& m_layer;

@@ -72,7 +72,7 @@ const TiXmlElement* IdIndex::Resolve(const TiXmlElement* reference) const
         if (!docref.empty())
             line << " DOCREF=\"" << docref << "\"";
         line << " in " << DocumentName(reference) << " at line " << reference->Row();
-        LogDataDefect(line.str());
+        LogDataDefect(reference, line.str());
     }
     return target;
 }

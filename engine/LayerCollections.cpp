@@ -162,7 +162,7 @@ std::vector<const TiXmlElement*> ReferenceTargets(const OdxDatabase& database, c
             continue;
         if (target->ValueStr() != kind) {
             if (log)
-                LogDataDefect(reference->ValueStr() + " ID-REF=\"" + Attribute(reference, "ID-REF") + "\" in " +
+                LogDataDefect(reference, reference->ValueStr() + " ID-REF=\"" + Attribute(reference, "ID-REF") + "\" in " +
                               ids.DocumentName(reference) + " at line " + std::to_string(reference->Row()) +
                               " names a " + target->ValueStr() + ", not a " + kind + ", ignored");
             continue;

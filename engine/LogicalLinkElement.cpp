@@ -1,6 +1,7 @@
 #include "engine/LogicalLinkElement.h"
 
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/LoadedProject.h"
@@ -13,16 +14,24 @@ namespace engine {
 
 namespace {
 
-// The first PROTOCOL among the layer's ancestors, depth first in PARENT-REFS order.
+// The first PROTOCOL among the layer's ancestors, depth first in PARENT-REFS order; without
+// recursion, so that a long chain of parents cannot exhaust the stack.
 const DiagLayer* InheritedProtocol(const DiagLayer& layer, std::unordered_set<const DiagLayer*>& seen)
 {
-    for (const ParentLink& parent : layer.Parents()) {
-        if (!seen.insert(parent.layer).second)
+    std::vector<std::pair<const DiagLayer*, std::size_t>> pending{{&layer, 0}};
+    while (!pending.empty()) {
+        const DiagLayer* current = pending.back().first;
+        const std::size_t next = pending.back().second++;
+        if (next == current->Parents().size()) {
+            pending.pop_back();
             continue;
-        if (parent.layer->Type() == LayerType::Protocol)
-            return parent.layer;
-        if (const DiagLayer* protocol = InheritedProtocol(*parent.layer, seen))
-            return protocol;
+        }
+        const DiagLayer* parent = current->Parents()[next].layer;
+        if (!seen.insert(parent).second)
+            continue;
+        if (parent->Type() == LayerType::Protocol)
+            return parent;
+        pending.emplace_back(parent, 0);
     }
     return nullptr;
 }

@@ -17,9 +17,18 @@ const char* const kLayerLists[][2] = {
     {"ECU-SHARED-DATAS", "ECU-SHARED-DATA"},
 };
 
+std::vector<const TiXmlDocument*> XmlOf(const std::vector<OdxDocument>& documents)
+{
+    std::vector<const TiXmlDocument*> xml;
+    for (const OdxDocument& document : documents)
+        xml.push_back(document.xml.get());
+    return xml;
+}
+
 }  // namespace
 
-OdxDatabase::OdxDatabase(std::vector<OdxDocument> documents) : m_documents(std::move(documents))
+OdxDatabase::OdxDatabase(std::vector<OdxDocument> documents)
+    : m_documents(std::move(documents)), m_defects(XmlOf(m_documents))
 {
     for (const OdxDocument& document : m_documents) {
         const TiXmlElement* root = document.Root();

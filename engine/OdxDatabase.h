@@ -13,6 +13,7 @@
 #include <tinyxml.h>
 
 #include "engine/DiagLayer.h"
+#include "engine/EngineLog.h"
 #include "engine/IdIndex.h"
 #include "engine/OdxDocument.h"
 
@@ -48,6 +49,7 @@ private:
     void FindLayers(const TiXmlElement* container);
 
     std::vector<OdxDocument> m_documents;
+    DefectLogScope m_defects;  // defects of these documents are logged once
     std::unique_ptr<IdIndex> m_ids;
     std::vector<std::unique_ptr<DiagLayer>> m_layers;
     std::unordered_map<const TiXmlElement*, const DiagLayer*> m_layerByElement;

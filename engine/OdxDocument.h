@@ -9,6 +9,8 @@
 
 #include <tinyxml.h>
 
+#include "engine/XmlPreScan.h"
+
 namespace engine {
 
 struct OdxDocument {
@@ -18,12 +20,9 @@ struct OdxDocument {
     const TiXmlElement* Root() const { return xml ? xml->RootElement() : nullptr; }
 };
 
-// Deepest element nesting accepted; deeper text is refused before TinyXML's recursive parser
-// sees it.
-constexpr int kMaxXmlDepth = 1000;
-
 // Parses `text`; throws CBaseException naming `name`, the line and TinyXML's error text when
-// it is not well-formed XML (or nests deeper than kMaxXmlDepth).
+// it is not well-formed XML, or the line of the element that nests deeper than kMaxXmlDepth or
+// carries more than kMaxXmlAttributes attributes (refused before TinyXML sees the text).
 std::unique_ptr<TiXmlDocument> ParseXml(const std::string& text, const std::string& name);
 
 // Whether the document's root element is ODX.

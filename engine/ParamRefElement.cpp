@@ -29,7 +29,7 @@ const TiXmlElement* LengthKeyParam(const DiagLayer& layer, const TiXmlElement* d
          sibling = sibling->NextSiblingElement("PARAM"))
         if (!id.empty() && Attribute(sibling, "ID") == id)
             return sibling;
-    LogDataDefect("layer " + layer.ShortName() + ": parameter " + ShortNameOf(param) +
+    LogDataDefect(param, "layer " + layer.ShortName() + ": parameter " + ShortNameOf(param) +
                   ": LENGTH-KEY-REF ID-REF=\"" + id + "\" names no parameter of its message, so it has no length key");
     return nullptr;
 }

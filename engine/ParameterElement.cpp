@@ -198,7 +198,7 @@ void ParameterElement::ReadParam(Facts& facts) const
     const DataScope scope(m_project.Database(), m_layer);
     const std::string type = Attribute(m_node, "xsi:type");
     if (!ParameterTypeOf(type, facts.parameterType))
-        LogDataDefect("layer " + m_layer.ShortName() + ": PARAM " + Location(m_node) + " of unknown type \"" + type +
+        LogDataDefect(m_node, "layer " + m_layer.ShortName() + ": PARAM " + Location(m_node) + " of unknown type \"" + type +
                       "\", read as VALUE");
     facts.bytePosition = std::max(ChildInt32(m_node, "BYTE-POSITION", -1), -1);
     facts.bitPosition = std::max(ChildInt32(m_node, "BIT-POSITION", 0), 0);
@@ -261,7 +261,7 @@ void ParameterElement::ReadParam(Facts& facts) const
     }
     if (!facts.dataObject && !Child(m_node, "DOP-REF") && !Child(m_node, "DOP-SNREF") &&
         facts.parameterType != kParamTableKey)
-        LogDataDefect("layer " + m_layer.ShortName() + ": PARAM " + Location(m_node) + " has no data object");
+        LogDataDefect(m_node, "layer " + m_layer.ShortName() + ": PARAM " + Location(m_node) + " has no data object");
     ReadDataObject(facts);
 
     if (IsStructuredDataType(facts.dataType))

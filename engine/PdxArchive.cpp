@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <mutex>
 
 #include "engine/OdxDocument.h"
@@ -31,7 +32,8 @@ std::string LastStep(const std::string& path)
 
 }  // namespace
 
-PdxArchive::PdxArchive(const std::string& path, const std::string& name) : m_name(name)
+PdxArchive::PdxArchive(const std::string& path, const std::string& name, std::uint64_t maxTotalBytes)
+    : m_name(name), m_maxTotalBytes(maxTotalBytes)
 {
     // Reading the directory converts entry times through mktime, whose time-zone state the
     // thread sanitizer cannot see locked: archives are opened one at a time.
@@ -52,6 +54,13 @@ PdxArchive::PdxArchive(const std::string& path, const std::string& name) : m_nam
         if (!entryName.empty() && entryName.back() != '/')
             m_entries.push_back(entryName);
     }
+    for (const std::string& entry : m_entries) {
+        m_exact.emplace(entry, entry);
+        m_lower.emplace(LowerAscii(entry), entry);
+        const auto step = m_lastStep.emplace(LowerAscii(LastStep(entry)), entry);
+        if (!step.second)
+            step.first->second.clear();  // ambiguous
+    }
 }
 
 PdxArchive::~PdxArchive()
@@ -62,23 +71,14 @@ PdxArchive::~PdxArchive()
 
 std::string PdxArchive::FindEntry(const std::string& name) const
 {
-    for (const std::string& entry : m_entries)
-        if (entry == name)
-            return entry;
-    const std::string lower = LowerAscii(name);
-    for (const std::string& entry : m_entries)
-        if (LowerAscii(entry) == lower)
-            return entry;
-    const std::string step = LowerAscii(LastStep(name));
-    std::string found;
-    for (const std::string& entry : m_entries) {
-        if (LowerAscii(LastStep(entry)) != step)
-            continue;
-        if (!found.empty())
-            return std::string();  // ambiguous
-        found = entry;
-    }
-    return found;
+    auto found = m_exact.find(name);
+    if (found != m_exact.end())
+        return found->second;
+    found = m_lower.find(LowerAscii(name));
+    if (found != m_lower.end())
+        return found->second;
+    found = m_lastStep.find(LowerAscii(LastStep(name)));
+    return found != m_lastStep.end() ? found->second : std::string();
 }
 
 std::uint64_t PdxArchive::EntrySize(const std::string& entry) const
@@ -99,6 +99,9 @@ std::string PdxArchive::Read(const std::string& entry) const
         throw CBaseException(where + ": cannot read the archive entry: " + zip_strerror(m_zip));
     if (stat.size > kMaxEntryBytes)
         throw CBaseException(where + ": the archive entry is too large");
+    if (stat.size > m_maxTotalBytes - std::min(m_bytesRead, m_maxTotalBytes))
+        throw CBaseException(where + ": the archive's entries are too large together");
+    m_bytesRead += stat.size;
     zip_file_t* file = zip_fopen(m_zip, entry.c_str(), 0);
     if (!file)
         throw CBaseException(where + ": cannot read the archive entry: " + zip_strerror(m_zip));

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct zip;
@@ -13,8 +14,14 @@ namespace engine {
 
 class PdxArchive {
 public:
-    // `path` is opened; `name` is how messages name the archive.
-    PdxArchive(const std::string& path, const std::string& name);
+    // Most bytes that the entries of one archive may hold together once read: 2 GiB, thousands
+    // of times what the sample archives hold (under 400 KB each) and far above the few hundred
+    // megabytes of the largest vehicle databases; the parsed documents take several times more.
+    static constexpr std::uint64_t kMaxTotalBytes = std::uint64_t(2) << 30;
+
+    // `path` is opened; `name` is how messages name the archive. Reading entries of more than
+    // `maxTotalBytes` together is refused.
+    PdxArchive(const std::string& path, const std::string& name, std::uint64_t maxTotalBytes = kMaxTotalBytes);
     ~PdxArchive();
     PdxArchive(const PdxArchive&) = delete;
     PdxArchive& operator=(const PdxArchive&) = delete;
@@ -29,13 +36,21 @@ public:
     // The entry's uncompressed size.
     std::uint64_t EntrySize(const std::string& entry) const;
 
-    // The entry's content.
+    // The entry's content; throws when it would take the bytes read from the archive beyond
+    // the limit on the total.
     std::string Read(const std::string& entry) const;
 
 private:
     struct zip* m_zip = nullptr;
     std::string m_name;
     std::vector<std::string> m_entries;
+    // FindEntry's three look-ups, made once: exact names, names in lower case (the first
+    // entry of each), last path steps in lower case (empty when several entries share one).
+    std::unordered_map<std::string, std::string> m_exact;
+    std::unordered_map<std::string, std::string> m_lower;
+    std::unordered_map<std::string, std::string> m_lastStep;
+    std::uint64_t m_maxTotalBytes;
+    mutable std::uint64_t m_bytesRead = 0;
 };
 
 }  // namespace engine

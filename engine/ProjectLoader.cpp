@@ -66,7 +66,7 @@ void AddArchiveEntry(const PdxArchive& archive, const std::string& entry, const 
     if (HasOdxExtension(entry)) {
         std::unique_ptr<TiXmlDocument> xml = ParseXml(archive.Read(entry), name);
         if (!HasOdxRoot(*xml)) {
-            LogDataDefect(name + ": skipped, its root element is " + ElementName(xml->RootElement()) +
+            LogDataDefect(nullptr, name + ": skipped, its root element is " + ElementName(xml->RootElement()) +
                           ", not ODX");
             return;
         }
@@ -85,6 +85,13 @@ void AddArchiveEntry(const PdxArchive& archive, const std::string& entry, const 
     } catch (const CBaseException&) {
         // Not ODX data: left out like any other non-ODX file.
     }
+}
+
+// An archive without any ODX document is no project.
+void RequireDocuments(const std::vector<OdxDocument>& documents, const std::string& archiveName)
+{
+    if (documents.empty())
+        throw CBaseException(archiveName + ": the archive holds no ODX document");
 }
 
 }  // namespace
@@ -115,19 +122,19 @@ std::vector<OdxDocument> LoadPdxArchive(const std::string& path, const std::stri
         for (const std::string& entry : archive.EntryNames())
             if (HasOdxExtension(entry))
                 AddArchiveEntry(archive, entry, name, documents);
+        RequireDocuments(documents, name);
         return documents;
     }
     std::unique_ptr<TiXmlDocument> index = ParseXml(archive.Read(indexEntry), name + "/" + indexEntry);
     std::set<std::string> loaded;
     for (const std::string& file : CatalogFiles(*index)) {
         const std::string entry = archive.FindEntry(file);
-        if (entry.empty()) {
-            LogDataDefect(name + "/" + indexEntry + ": lists " + file + ", which the archive does not hold");
-            continue;
-        }
+        if (entry.empty())
+            throw CBaseException(name + ": the archive does not hold " + file + ", which " + indexEntry + " lists");
         if (loaded.insert(entry).second)
             AddArchiveEntry(archive, entry, name, documents);
     }
+    RequireDocuments(documents, name);
     return documents;
 }
 

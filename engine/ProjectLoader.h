@@ -19,7 +19,8 @@ std::vector<OdxDocument> LoadProjectDocuments(const std::string& longName);
 std::vector<OdxDocument> LoadOdxFile(const std::string& path, const std::string& name);
 
 // Loads the ODX files of a PDX archive: those its index.xml lists, or without an index every
-// entry with an ODX extension.
+// entry with an ODX extension. Throws when the index lists a file the archive lacks or no ODX
+// document is found.
 std::vector<OdxDocument> LoadPdxArchive(const std::string& path, const std::string& name);
 
 }  // namespace engine

@@ -109,6 +109,9 @@ bool Encode(const TiXmlElement* codedType, const std::string& value, Bytes& byte
         if (termination != "END-OF-PDU" &&
             (type.maxLength < 0 || data.size() < static_cast<std::size_t>(type.maxLength)))
             data.insert(data.end(), wide ? 2 : 1, termination == "HEX-FF" ? 0xFF : 0x00);
+        // A minimum beyond any message is damage: bounded as the bit length is.
+        if (type.minLength > kMaxPduBytes)
+            return false;
         if (type.minLength > 0 && data.size() < static_cast<std::size_t>(type.minLength))
             data.resize(static_cast<std::size_t>(type.minLength), 0);
         bits = static_cast<int>(data.size() * 8);
@@ -180,7 +183,7 @@ std::string RequestElement::BuildDefaultPdu()
         if (kind == "CODED-CONST") {
             coded = Encode(Child(param, "DIAG-CODED-TYPE"), ChildText(param, "CODED-VALUE"), field, bits);
             if (!coded)
-                LogDataDefect("layer " + m_layer.ShortName() + ": request " + ShortName() + ": parameter " + name +
+                LogDataDefect(param, "layer " + m_layer.ShortName() + ": request " + ShortName() + ": parameter " + name +
                               ": CODED-VALUE \"" + ChildText(param, "CODED-VALUE") +
                               "\" cannot be coded by its DIAG-CODED-TYPE, its bytes are 0");
         } else if (kind == "PHYS-CONST" || kind == "VALUE") {

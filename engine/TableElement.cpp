@@ -69,7 +69,7 @@ OdxParameterElement* TableRowElement::Delegate()
         if (!reference)
             reference = Child(m_row, "DATA-OBJECT-PROP-SNREF");
         if (!reference)
-            LogDataDefect("layer " + m_layer.ShortName() + ": TABLE-ROW " + ShortName() +
+            LogDataDefect(m_row, "layer " + m_layer.ShortName() + ": TABLE-ROW " + ShortName() +
                           " names neither a structure nor a data object");
         else if (scope.DataObjectPropOf(m_row))
             m_delegate = ParameterElement::For(m_project, m_layer, reference, ParameterSource::DataObjectUse);
@@ -135,7 +135,7 @@ const std::vector<TableRowElement*>& TableElement::Rows()
         TableRowList* list = m_project.Store().Make<TableRowList>();
         for (const TiXmlElement* row : DataScope(m_project.Database(), m_layer).TableRows(m_table)) {
             if (row->ValueStr() != "TABLE-ROW") {
-                LogDataDefect("layer " + m_layer.ShortName() + ": a TABLE-ROW-REF of table " + ShortName() +
+                LogDataDefect(m_table, "layer " + m_layer.ShortName() + ": a TABLE-ROW-REF of table " + ShortName() +
                               " names a " + row->ValueStr() + ", ignored");
                 continue;
             }
@@ -165,7 +165,7 @@ const std::vector<TableElement::Connector>& TableElement::Connectors()
             if (!diagComm)
                 continue;
             if (!DiagComPrimitiveElement::IsPrimitive(diagComm)) {
-                LogDataDefect("layer " + m_layer.ShortName() + ": TABLE-DIAG-COMM-CONNECTOR of table " + ShortName() +
+                LogDataDefect(connector, "layer " + m_layer.ShortName() + ": TABLE-DIAG-COMM-CONNECTOR of table " + ShortName() +
                               " names a " + diagComm->ValueStr() + ", ignored");
                 continue;
             }

@@ -30,7 +30,7 @@ double ChildDouble(const TiXmlElement* parent, const char* name, double absent)
     char* end = nullptr;
     const double value = std::strtod(text.c_str(), &end);
     if (text.empty() || *end != '\0') {
-        LogDataDefect(std::string(name) + " \"" + text + "\" at line " + std::to_string(child->Row()) +
+        LogDataDefect(child, std::string(name) + " \"" + text + "\" at line " + std::to_string(child->Row()) +
                       " is no number, ignored");
         return absent;
     }

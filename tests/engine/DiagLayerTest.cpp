@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "engine/DiagLayer.h"
+#include "engine/LogicalLinkElement.h"
 #include "engine/OdxDatabase.h"
 #include "engine/OdxXml.h"
+#include "engine/VehicleInfoElement.h"
 #include "tests/engine/EngineTestSupport.h"
 
 using engine::DiagLayer;
@@ -318,6 +320,36 @@ TEST_F(InlineLayers, ItemsWithoutShortNameAreLeftOutAndDuplicatesKeepTheFirst)
     EXPECT_EQ("first", ItemLongName(Layer("B"), LayerItemKind::DiagComm, "Same"));
     EXPECT_TRUE(Contains(store.LogText(), "layer B: DIAG-SERVICE without SHORT-NAME"));
     EXPECT_TRUE(Contains(store.LogText(), "unresolved reference DIAG-COMM-REF ID-REF=\"Gone\""));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InlineLayers, ALongChainOfParentsResolvesWithoutExhaustingTheStack)
+{
+    // P <- B0 <- B1 <- ... <- B9999, each the parent of the next; the last one is asked first.
+    constexpr int kChain = 10000;
+    std::string layers = "<BASE-VARIANTS>";
+    for (int i = 0; i < kChain; ++i) {
+        const std::string name = "B" + std::to_string(i);
+        layers += "<BASE-VARIANT ID=\"" + name + "\"><SHORT-NAME>" + name + "</SHORT-NAME>" +
+                  ParentRefs({i == 0 ? std::string("P") : "B" + std::to_string(i - 1)}) + "</BASE-VARIANT>";
+    }
+    layers += "</BASE-VARIANTS><PROTOCOLS><PROTOCOL ID=\"P\"><SHORT-NAME>P</SHORT-NAME>" + Dops("X", "fromP") +
+              "</PROTOCOL></PROTOCOLS>";
+    Open(Container("Chain", layers));
+    const std::string last = "B" + std::to_string(kChain - 1);
+    EXPECT_EQ("fromP", ItemLongName(Layer(last), LayerItemKind::DataObjectProp, "X"));
+
+    OdxNamedList* vehicles = service->GetVehicleInformationList();
+    ASSERT_NE(nullptr, vehicles);
+    auto* vehicle = OdxKind<OdxVehicleInfoElement>(vehicles->GetItemByName(enginetest::Names(vehicles).at(0)));
+    ASSERT_NE(nullptr, vehicle);
+    auto* link = dynamic_cast<engine::LogicalLinkElement*>(
+        vehicle->GetLogicalLinkList()->GetItemByName(engine::VehicleInfoElement::MadeLinkName(last)));
+    ASSERT_NE(nullptr, link);
+    EXPECT_EQ(&Layer("P"), link->ProtocolLayer());
 }
 
 }  // namespace

@@ -63,10 +63,10 @@ TEST(ProjectLoad, OpensAPdxWithEveryOdxFileItsIndexLists)
 TEST(ProjectLoad, ArchiveEntriesOutsideTheIndexOrWithoutOdxRootAreLeftOut)
 {
     ProjectStore store;
-    // The index lists a missing file, an ODX-named file whose root is not ODX and a.odx-d twice.
+    // The index lists an ODX-named file whose root is not ODX and a.odx-d twice.
     testsupport::WriteZip(store.Path() / "ProjectDoc/Mixed/Mixed.pdx",
                           {{"index.xml",
-                            "<CATALOG><ABLOCKS><ABLOCK><FILES><FILE>a.odx-d</FILE><FILE>gone.odx-d</FILE>"
+                            "<CATALOG><ABLOCKS><ABLOCK><FILES><FILE>a.odx-d</FILE>"
                             "<FILE>catalog.odx-d</FILE><FILE>unlisted-extension.xml</FILE><FILE>A.ODX-D</FILE></FILES></ABLOCK>"
                             "</ABLOCKS></CATALOG>"},
                            {"a.odx-d", BaseVariantDocument("A", "BV_A")},
@@ -77,7 +77,6 @@ TEST(ProjectLoad, ArchiveEntriesOutsideTheIndexOrWithoutOdxRootAreLeftOut)
     ASSERT_EQ(0, service->OpenProject("Mixed"));
     EXPECT_EQ((std::vector<std::string>{"BV_A", "BV_C"}), LayerNames(service));
     const std::string log = store.LogText();
-    EXPECT_TRUE(Contains(log, "lists gone.odx-d, which the archive does not hold"));
     EXPECT_TRUE(Contains(log, "ProjectDoc/Mixed/Mixed.pdx/catalog.odx-d: skipped, its root element is CATALOG"));
 }
 
@@ -114,6 +113,14 @@ TEST(ProjectLoad, FailuresThrowAMessageNamingTheFile)
                               {"bad.odx-cs", "<ODX>\n<COMPARAM-SUBSET>\n</ODX>\n"}});
     testsupport::WriteZip(store.Path() / "ProjectDoc/BadIndex/BadIndex.pdx",
                           {{"index.xml", "<CATALOG>\n<ABLOCKS>\n</CATALOG>"}});
+    testsupport::WriteZip(store.Path() / "ProjectDoc/Gone/Gone.pdx",
+                          {{"index.xml", "<CATALOG><ABLOCKS><ABLOCK><FILES><FILE>a.odx-d</FILE><FILE>gone.odx-d</FILE>"
+                                         "</FILES></ABLOCK></ABLOCKS></CATALOG>"},
+                           {"a.odx-d", BaseVariantDocument("A", "BV_A")}});
+    store.AddZip("NoOdx", {{"readme.txt", "no data"}});
+    store.AddZip("OnlyCatalog", {{"catalog.odx-d", "<CATALOG/>"}});
+    testsupport::WriteZip(store.Path() / "ProjectDoc/EmptyIndex/EmptyIndex.pdx",
+                          {{"index.xml", "<CATALOG/>"}, {"a.odx-d", BaseVariantDocument("A", "BV_A")}});
     store.AddFile("Wrong", ".odx", BaseVariantDocument("W", "BV_W"));
     store.AddFile("Stem", ".odx-d", BaseVariantDocument("S", "BV_S"));
 
@@ -129,6 +136,10 @@ TEST(ProjectLoad, FailuresThrowAMessageNamingTheFile)
         {"Garbage", {"ProjectDoc/Garbage/Garbage.pdx", "cannot open the PDX archive"}},
         {"BadEntry", {"ProjectDoc/BadEntry/BadEntry.pdx/bad.odx-cs", "line 3"}},
         {"BadIndex", {"ProjectDoc/BadIndex/BadIndex.pdx/index.xml", "line 3"}},
+        {"Gone", {"ProjectDoc/Gone/Gone.pdx: the archive does not hold gone.odx-d, which index.xml lists"}},
+        {"NoOdx", {"ProjectDoc/NoOdx/NoOdx.pdx: the archive holds no ODX document"}},
+        {"OnlyCatalog", {"ProjectDoc/OnlyCatalog/OnlyCatalog.pdx: the archive holds no ODX document"}},
+        {"EmptyIndex", {"ProjectDoc/EmptyIndex/EmptyIndex.pdx: the archive holds no ODX document"}},
         {"Missing", {"ODX file not found", "ProjectDoc/Missing/Missing.odx-d", "ProjectDoc/Missing/Missing.pdx"}},
         {"Wrong", {"ODX file not found", "ProjectDoc/Wrong/Wrong.pdx"}},
         {"stem", {"ODX file not found", "ProjectDoc/stem/stem.odx-d"}},
@@ -155,6 +166,16 @@ TEST(ProjectLoad, NestingBeyondTheLimitIsRefusedWithItsLine)
     const std::string message = OpenError(service.Get(), "Deep");
     EXPECT_TRUE(Contains(message, "ProjectDoc/Deep/Deep.odx-d: XML error at line 2"));
     EXPECT_TRUE(Contains(message, "nested deeper than 1000"));
+
+    // Inside an archive, hidden behind a processing instruction that TinyXML ends at its first '>'.
+    std::string hidden = "<ODX/><?x >";
+    for (int i = 0; i < 50000; ++i)
+        hidden += "<a>";
+    store.AddPdx("Hidden", {{"hidden.odx-d", hidden + "?>"}});
+    Service other;
+    const std::string refused = OpenError(other.Get(), "Hidden");
+    EXPECT_TRUE(Contains(refused, "ProjectDoc/Hidden/Hidden.pdx/hidden.odx-d: XML error at line 1"));
+    EXPECT_TRUE(Contains(refused, "nested deeper than 1000"));
 }
 
 TEST(ProjectLoad, NestingWithinTheLimitLoads)
