@@ -33,6 +33,12 @@ std::int32_t ClampToInt32(std::uint64_t bits)
     return bits > static_cast<std::uint64_t>(INT32_MAX) ? INT32_MAX : static_cast<std::int32_t>(bits);
 }
 
+// A fixed length as the record keeps it: the engine's 32-bit value (-1 stays -1), larger ones cut.
+std::int32_t FixedMatchLength(std::uint64_t bits)
+{
+    return bits > UINT32_MAX ? INT32_MAX : static_cast<std::int32_t>(static_cast<std::uint32_t>(bits));
+}
+
 // Reverses the byte order of a hexadecimal text. A UCS-2 text of whole units swaps the two bytes
 // of each unit and keeps the units in order; an odd text becomes empty.
 std::string ReverseByteOrder(const std::string& hex, CodedBaseType type)
@@ -169,7 +175,7 @@ bool CMatchCell_OBJ::LengthFitsType()
 
 bool CMatchCell_OBJ::MatchFixedLength(bool withMask)
 {
-    m_record.matchLen = ClampToInt32(m_bitLength);
+    m_record.matchLen = FixedMatchLength(m_bitLength);
     if (!LengthFitsType())
         return false;
     const std::string& pdu = m_pduText.str();
@@ -246,7 +252,7 @@ bool CMatchCell_OBJ::MatchLeadingLength()
 
     const std::uint64_t valueByte = static_cast<std::uint64_t>(m_bytePos) + fieldBytes;
     if (count > pduBits / 8 || valueByte * 8 + count * 8 > pduBits) {
-        m_record.matchLen = ClampToInt32(fieldBits + (count > pduBits ? pduBits : count * 8));
+        m_record.matchLen = count > pduBits ? INT32_MAX : ClampToInt32(fieldBits + count * 8);
         m_record.IsMatched = MatchParamInfo::kNotPresent;
         return false;
     }

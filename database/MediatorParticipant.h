@@ -21,6 +21,15 @@ enum : std::int32_t {
     kSourceKindOther = -1,
 };
 
+// MCD parameter types of value sources, and the data types of parameters that stand for a
+// source elsewhere.
+enum : std::uint32_t {
+    kMediatorLengthKeyType = 0x7005,   // its coded value is a length in bytes
+    kMediatorTableKeyType = 0x7009,    // its value selects a structure
+    kMediatorMultiplexerData = 16,     // a multiplexer: the last item of its collection
+    kMediatorReferencedData = 24,      // chosen by a trouble-code value: the parameter it names
+};
+
 // The change callback of a participant: called with the user data set with it, a copy of the
 // source's value record and the source kind, on the thread that set the source's value.
 typedef void (*ValueChangedFunction)(void* userData, MatchParamInfo record, std::int32_t kind);
