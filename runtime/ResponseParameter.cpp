@@ -414,6 +414,8 @@ std::uint32_t CMCDResponseParameter::GetBitLength()
     return static_cast<std::uint32_t>(m_record.matchLen);
 }
 
+IPduTextParameters* CMCDResponseParameter::GetPduChildren() { return m_children.get(); }
+
 void CMCDResponseParameter::TakeValueRecord(const MatchParamInfo& record) { m_record = record; }
 
 void CMCDResponseParameter::MarkFailed()
