@@ -21,6 +21,16 @@ extern const char* const kRatFuncFailed;      // 有理数据由物理值->内�
 extern const char* const kScaleRatFuncFailed; // 线性有理数据由物理值->内部值解析错误;
 }  // namespace compuinverse
 
+// Whole-text patterns of the physical values: "\d+", "(-)?\d+", "[0-9A-Fa-f]+" and the decimal
+// number "(-)?\d+(\.\d+)?" (a literal dot). The empty text matches none of them.
+bool IsDigitText(const std::string& text);
+bool IsSignedDigitText(const std::string& text);
+bool IsHexDigitText(const std::string& text);
+bool IsDecimalText(const std::string& text);
+
+// A double as "%.*g" with precision 17 writes it, in the C locale.
+std::string FormatSeventeenDigits(double value);
+
 // The texts of the element's first `V` child and of every following sibling element, in order;
 // a null element, or one without `V`, gives the single text "1".
 std::vector<std::string> ReadCoefficientTexts(const TiXmlElement* element);

@@ -12,6 +12,11 @@
 
 class TiXmlElement;
 
+namespace convert {
+// Code page 936: 获取数据的位长度错误(可能引用数据的物理值没设定);
+extern const char* const kLengthKeyMissingText;
+}  // namespace convert
+
 class CConvertCell_OBJ : public IConvertCell {
 public:
     // The caller's record receives the working record on success and on failure alike, with

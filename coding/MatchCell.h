@@ -5,6 +5,7 @@
 #define MCD_CODING_MATCHCELL_H
 
 #include <cstdint>
+#include <string>
 
 #include "coding/MatchParamInfo.h"
 
@@ -67,12 +68,23 @@ protected:
     CDataMediator* m_mediator = nullptr;
 };
 
-// Places the record from the value table of its Key (BytePos, BitPos, and IsMatched 2 when the
-// value it depends on is not present). A record without a BYTE-POSITION of its own follows the
-// value before it in its list: at the byte after the last byte that value and everything filed
-// after it occupy, or at its parent's start when it is the first of its list. Without a table,
-// or with an empty one, the record starts at byte 0, bit 0. Answers false when the start lies
-// at or beyond the end of the PDU, or the value is not present.
-bool ResolveRecordPosition(CDataMediator* mediator, MatchParamInfo& record);
+// Where a record's value starts, as the cells see it.
+enum class RecordStart {
+    Inside,   // the start lies inside the PDU
+    AtEnd,    // exactly at the end of the PDU: only a value that may be empty is present there
+    Outside,  // beyond the end, before the start, or after a value that is not present
+};
+
+// Places the record from the value table of its Key: BytePos and BitPos, and IsMatched 2 when
+// the value it depends on is not present. A record without a BYTE-POSITION of its own follows the
+// value before it in its list, at the byte after the last byte that value (and everything filed
+// after it) occupies, or at its parent's start when it is the first of its list; its BIT-POSITION
+// counts within that byte. Without a table, or with an empty one, the record starts at byte 0,
+// bit 0. Positions given (neither -1) are taken as they are. bytePos and bitPos receive the start.
+RecordStart LocateRecordStart(CDataMediator* mediator, std::int32_t& bytePos, std::int32_t& bitPos,
+                              MatchParamInfo& record);
+
+// A BYTE-POSITION or BIT-POSITION text of a data object: a signed 32-bit decimal integer.
+bool ParsePositionText(const std::string& text, std::int32_t& value);
 
 #endif

@@ -24,7 +24,7 @@ OdxNamedList* AskEngine(OdxLocationElement* element, ListQuery query)
 
 }  // namespace
 
-CMCDDbLocation::CMCDDbLocation() : m_mediator(new CDataMediator) {}
+CMCDDbLocation::CMCDDbLocation() : m_mediator(new CDataMediator) { m_mediator->SetLocation(this); }
 
 CMCDDbLocation::~CMCDDbLocation()
 {
