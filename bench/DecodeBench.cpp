@@ -1,8 +1,9 @@
-// Decoding of response texts into response parameters, with every value read afterwards: a
-// three-parameter positive response, a 0x19 02 answer with 100 trouble codes, and flat responses
-// of 10, 100 and 1,000 four-byte parameters (the last one 4 KB) to show the cost per parameter.
-// Reports responses and parameters per second. The project is generated into a store made for
-// the run.
+// Decoding of response texts through the public interface (SetResponseText, GetResponses, then
+// every value read): a three-parameter positive response, a 0x19 02 answer with 100 trouble
+// codes, and flat responses of 10, 100 and 1,000 four-byte parameters (the last one 4 KB) to show
+// the cost per parameter. Two texts that differ in their last digit take turns, so that every
+// iteration decodes. Reports responses and parameters per second. The project is generated into a
+// store made for the run.
 #include <cstdint>
 #include <memory>
 #include <sstream>
@@ -10,17 +11,20 @@
 
 #include <benchmark/benchmark.h>
 
-#include "database/DbLocation.h"
 #include "interface/IMCDDbDiagComPrimitive.h"
 #include "interface/IMCDDbLocation.h"
 #include "interface/IMCDDbLogicalLink.h"
 #include "interface/IMCDDbProject.h"
 #include "interface/IMCDDbResponse.h"
 #include "interface/IMCDDbVehicleInformation.h"
+#include "interface/IMCDDiagComPrimitive.h"
+#include "interface/IMCDLogicalLink.h"
 #include "interface/IMCDProject.h"
+#include "interface/IMCDResponse.h"
+#include "interface/IMCDResponseParameter.h"
+#include "interface/IMCDResult.h"
 #include "interface/IMCDSystem.h"
 #include "interface/MCDSystemService.h"
-#include "runtime/ResponseParameter.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -90,28 +94,24 @@ std::string BenchOdx()
 struct BenchProject {
     testsupport::ScopedTempDir store;
     std::unique_ptr<testsupport::ScopedCurrentDir> inStore;
-    asam::IMCDDbLocation* location = nullptr;
-    CDataMediator* mediator = nullptr;
+    asam::IMCDDbDLogicalLink* dbLink = nullptr;
+    asam::IMCDDLogicalLink* link = nullptr;
 
     BenchProject()
     {
         testsupport::WriteFile(store.Path() / "ConfigFile" / "ProjConfig.xml", testsupport::ProjConfigXml("", ""));
         testsupport::AddProject(store.Path(), "Bench", ".odx-d", BenchOdx());
         inStore.reset(new testsupport::ScopedCurrentDir(store.Path()));
-        location = GetMCDSystemService()
-                       ->SelectProjectByName("Bench")
-                       ->GetDbProject()
-                       ->GetDbVehicleInformations()
-                       ->GetItemByIndex(1)
-                       ->GetDbLogicalLinks()
-                       ->GetItemByName("LL_Bench")
-                       ->GetDbLocation();
-        mediator = dynamic_cast<CMCDDbLocation*>(location)->Mediator();
+        asam::IMCDProject* project = GetMCDSystemService()->SelectProjectByName("Bench");
+        dbLink = project->GetDbProject()->GetDbVehicleInformations()->GetItemByIndex(1)->GetDbLogicalLinks()->GetItemByName(
+            "LL_Bench");
+        link = project->GetLogicalLinks()->AddByDbObject(dbLink);
     }
 
-    asam::IMCDDbResponse* Response(const std::string& service)
+    asam::IMCDDiagComPrimitive* Primitive(const std::string& service)
     {
-        return location->GetDbDiagComPrimitives()->GetItemByName(service)->GetDbResponses()->GetItemByIndex(1);
+        return link->GetDiagComPrimitives()->AddByDbObject(
+            dbLink->GetDbLocation()->GetDbDiagComPrimitives()->GetItemByName(service));
     }
 };
 
@@ -122,29 +122,34 @@ BenchProject& Project()
 }
 
 // Reads every value below the collection; answers the number of parameters read.
-std::int64_t ReadAll(CMCDResponseParameters* parameters)
+std::int64_t ReadAll(asam::IMCDResponseParameters* parameters)
 {
     std::int64_t read = 0;
-    for (CMCDResponseParameter* parameter : parameters->Parameters()) {
+    const std::uint32_t count = parameters ? parameters->GetCount() : 0;
+    for (std::uint32_t i = 1; i <= count; ++i) {
+        asam::IMCDResponseParameter* parameter = parameters->GetItemByIndex(i);
         LongValueText value;
         parameter->GetValue(&value);
         benchmark::DoNotOptimize(value.text[0]);
         ++read;
-        if (parameter->Children())
-            read += ReadAll(parameter->Children().get());
+        read += ReadAll(parameter->GetParameters());
     }
     return read;
 }
 
 void Decode(benchmark::State& state, const std::string& service, const std::string& hex)
 {
-    asam::IMCDDbResponse* response = Project().Response(service);
-    CDataMediator* mediator = Project().mediator;
+    asam::IMCDDiagComPrimitive* primitive = Project().Primitive(service);
+    const std::string texts[2] = {hex, hex.substr(0, hex.size() - 1) + (hex.back() == '0' ? '1' : '0')};
     std::int64_t parameters = 0;
+    std::size_t turn = 0;
     for (auto _ : state) {
-        auto decoded = DecodeResponseParameters(response, hex, "bench-key", mediator);
-        parameters += ReadAll(decoded.get());
-        benchmark::DoNotOptimize(ResponseParametersHaveError(decoded.get()));
+        asam::IMCDResponses* responses = primitive->SetResponseText(texts[turn ^= 1])->GetResponses();
+        for (std::uint32_t i = 1; i <= responses->GetCount(); ++i) {
+            asam::IMCDResponse* response = responses->GetItemByIndex(i);
+            parameters += ReadAll(response->GetResponseParameters());
+            benchmark::DoNotOptimize(response->HasError());
+        }
     }
     state.counters["responses/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["parameters/s"] = benchmark::Counter(static_cast<double>(parameters), benchmark::Counter::kIsRate);
