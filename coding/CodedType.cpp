@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "system/XmlPathReader.h"
 
 namespace {
 
@@ -92,8 +91,8 @@ CodedType ReadCodedType(const TiXmlElement* dataObject)
     type.encoding = AttributeOrEmpty(coded, "BASE-TYPE-ENCODING");
     type.baseDataType = AttributeOrEmpty(coded, "BASE-DATA-TYPE");
     type.termination = AttributeOrEmpty(coded, "TERMINATION");
-    type.highLow = GetXmlBoolAttribute(coded, "IS-HIGHLOW-BYTE-ORDER", true);
-    type.condensed = GetXmlBoolAttribute(coded, "CONDENSED", false);
+    type.highLow = std::strcmp(AttributeOrEmpty(coded, "IS-HIGHLOW-BYTE-ORDER"), "false") != 0;
+    type.condensed = std::strcmp(AttributeOrEmpty(coded, "CONDENSED"), "true") == 0;
     type.bitMask = TextOrEmpty(coded->FirstChildElement("BIT-MASK"));
     if (const TiXmlElement* key = coded->FirstChildElement("LENGTH-KEY-REF"))
         type.lengthKeyRef = AttributeOrEmpty(key, "ID-REF");

@@ -138,7 +138,7 @@ bool CMatchCell_OBJ::Finish(bool success, MatchParamInfo& caller)
     if (success)
         m_record.IsMatched = MatchParamInfo::kValid;
     CheckPhysConstant(m_record, m_parameter);
-    caller = m_record;
+    caller = std::move(m_record);
     return success;
 }
 
@@ -401,6 +401,10 @@ bool CMatchCell_OBJ::Decode(const std::string& bits)
 bool CMatchCell_OBJ::ConstraintViolated()
 {
     try {
+        // The engine tells cheaply whether there is a constraint at all.
+        OdxParameterElement* element = m_parameter->GetEngineElement();
+        if (element && !element->GetInternalConstraint())
+            return false;
         asam::IMCDConstraint* constraint = m_parameter->GetInternalConstraint();
         if (!constraint)
             return false;

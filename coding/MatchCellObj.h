@@ -31,10 +31,6 @@ public:
     // working record; on failure the method's text in Err.
     bool ApplyCompuMethod();
 
-    const MatchParamInfo& WorkingRecord() const { return m_record; }
-    const std::string& CodedText() const { return m_codedText; }
-    const std::string& PhysicalText() const { return m_physicalText; }
-
 private:
     bool MatchFixedLength(bool withMask);
     bool MatchLeadingLength();
