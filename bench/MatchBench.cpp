@@ -1,6 +1,7 @@
-// Matching through the facade: one parameter of a typical width with an identical, a linear and
-// a text-table computation, and the decoding loop of a response of many parameters (each placed
-// from the records filed before it) for 4-byte to 4 KB PDUs. Items are parameters.
+// Matching through the facade: one parameter of a typical width without a computation method and
+// with an identical, a linear and a text-table one, and the decoding loop of a response of many
+// parameters (each placed from the records filed before it, each filed with the mediator) for
+// 4-byte to 4 KB PDUs. Items are parameters.
 
 #include <memory>
 #include <string>
@@ -26,6 +27,32 @@ const std::string kLinear = "<CATEGORY>LINEAR</CATEGORY><COMPU-INTERNAL-TO-PHYS>
                             "</COMPU-SCALE></COMPU-SCALES></COMPU-INTERNAL-TO-PHYS>";
 const std::string kTextTable = "<CATEGORY>TEXTTABLE</CATEGORY>";
 
+// An engine parameter that answers from its fields without the fake's call bookkeeping, as the
+// engine answers from the facts it read once.
+class QuietParameter : public matchtest::XmlParameter {
+public:
+    using XmlParameter::XmlParameter;
+    std::int32_t GetBitLength() override { return bitLength; }
+    std::int32_t GetDecimalPlaces() override { return decimalPlaces; }
+    std::int32_t GetRadix() override { return radix; }
+    std::uint32_t GetDataType() override { return dataType; }
+    std::uint32_t GetParameterType() override { return parameterType; }
+    OdxElementNode* GetXmlElement() override { return document ? document->RootElement() : nullptr; }
+    OdxConstraintElement* GetInternalConstraint() override { return internalConstraint; }
+    OdxIndexedList* GetTextTableElementList() override { return textTable; }
+};
+
+// A database parameter over a quiet engine parameter.
+struct BenchParameter {
+    explicit BenchParameter(CDataMediator& mediator) : element("Value")
+    {
+        parameter.SetEngineElement(&element);
+        parameter.SetContext(&mediator);
+    }
+    QuietParameter element;
+    CMCDDbParameter parameter;
+};
+
 // A text table of eight entries 0..7, "state 0" to "state 7".
 struct TextTable {
     testsupport::constraintengine::FakeIndexedList list;
@@ -45,7 +72,7 @@ struct TextTable {
 void MatchOne(benchmark::State& state, const std::string& compu, bool textTable)
 {
     CDataMediator mediator;
-    matchtest::MatchedParameter value(mediator);
+    BenchParameter value(mediator);
     value.element.SetDataObject(DataObject(kUInt16, "", compu, "A_UINT32"));
     value.element.bitLength = 16;
     TextTable table;
@@ -82,7 +109,7 @@ void MatchResponse(benchmark::State& state)
 {
     const std::int32_t n = static_cast<std::int32_t>(state.range(0));
     CDataMediator mediator;
-    matchtest::MatchedParameter value(mediator);
+    BenchParameter value(mediator);
     value.element.SetDataObject(DataObject(kUInt16, "", kIdentical, "A_UINT32"));
     value.element.bitLength = 32;
     std::string pdu = "62";

@@ -48,6 +48,7 @@ private:
     SharedPduText m_pduText;
     std::uint64_t m_bitLength = 0;
     CodedType m_codedType;
+    std::string m_baseDataType;
     std::string m_codedText;
     std::string m_physicalText;
     const TiXmlElement* m_dataObject = nullptr;

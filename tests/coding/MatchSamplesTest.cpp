@@ -88,8 +88,8 @@ std::uint64_t Mask(std::uint32_t bits) { return bits >= 64 ? ~0ull : (1ull << bi
 // A plain number that the pattern can stand for: fixed length, not masked, high byte first.
 bool IsPlainNumber(const CodedType& coded, std::int32_t bits)
 {
-    return coded.lengthKind == CodedLengthKind::StandardLength && coded.bitMask.empty() && coded.highLow &&
-           coded.encodingKind == CodedEncoding::None && bits >= 1 && bits <= 32 &&
+    return coded.lengthKind == CodedLengthKind::StandardLength && *coded.bitMask == '\0' && coded.highLow &&
+           coded.encoding == CodedEncoding::None && bits >= 1 && bits <= 32 &&
            (coded.baseType == CodedBaseType::UInt32 || coded.baseType == CodedBaseType::Int32);
 }
 

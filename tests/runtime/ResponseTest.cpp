@@ -25,6 +25,7 @@
 #include "runtime/Result.h"
 #include "support/ErrorExpect.h"
 #include "support/SystemFixture.h"
+#include "tests/runtime/LogicalLinkTestSupport.h"
 
 using namespace testsupport;
 
@@ -219,14 +220,7 @@ TEST_F(ResponseTest, TextsThatAreNotHexadecimalDecodeIntoNothing)
 
 TEST_F(ResponseTest, ATextIsDecodedOnceAtTheFirstRequestAfterItChanged)
 {
-    auto decodings = [&] {
-        const std::string log = LogText();
-        std::size_t count = 0;
-        for (std::size_t at = log.find("=====>1-3 Response:"); at != std::string::npos;
-             at = log.find("=====>1-3 Response:", at + 1))
-            ++count;
-        return count;
-    };
+    auto decodings = [&] { return runtimetest::Occurrences(LogText(), "=====>1-3 Response:"); };
     asam::IMCDResult* result = primitive->SetResponseText("62321388");
     EXPECT_EQ(decodings(), 0u) << "handing a text in decodes nothing";
     asam::IMCDResponses* responses = result->GetResponses();
