@@ -2,19 +2,14 @@
 // equal the value. No default value.
 #include "coding/CompuMethods.h"
 #include "interface/IMCDDbParameter.h"
-#include "system/XmlPathReader.h"
+#include "coding/ConvertXml.h"
 
 bool ComputeTabIntp(const CompuSubject& subject, std::string& physical)
 {
-    const TiXmlElement* internalToPhys = InternalToPhys(subject);
-    if (!internalToPhys)
+    const TiXmlElement* scale = FindCompuScale(subject, InternalToPhys(subject), kScaleLimitsEqual);
+    if (!scale)
         return false;
-    for (const TiXmlElement* scale = FirstCompuScale(internalToPhys); scale; scale = scale->NextSiblingElement()) {
-        if (IsValueInScaleLimits(scale, subject.codedBaseType, subject.codedText, kScaleLimitsEqual)) {
-            const std::string value = GetXmlPathText(scale, "COMPU-CONST|V", "", false);
-            physical = FormatByRadix(subject, value, CompuParameter(subject).GetRadix());
-            return true;
-        }
-    }
-    return false;
+    const std::string& value = CompuText(XmlChild(scale, "COMPU-CONST|V"));
+    physical = FormatByRadix(subject, value, CompuParameter(subject).GetRadix());
+    return true;
 }

@@ -4,7 +4,7 @@
 #include "coding/CompuMethods.h"
 #include "interface/IMCDConstraint.h"
 #include "interface/IMCDDbParameter.h"
-#include "system/XmlPathReader.h"
+#include "coding/ConvertXml.h"
 
 namespace {
 
@@ -43,10 +43,9 @@ bool ComputeTextTable(const CompuSubject& subject, std::string& physical)
         physical = longName;
         return true;
     }
-    const TiXmlElement* fallback = GetXmlPathElement(InternalToPhys(subject), "COMPU-DEFAULT-VALUE");
+    const TiXmlElement* fallback = XmlChild(InternalToPhys(subject), "COMPU-DEFAULT-VALUE");
     if (!fallback)
         return false;
-    physical = GetXmlPathElement(fallback, "V") ? ReadCompuValueText(fallback, 0)
-                                                : GetXmlPathText(fallback, "VT", "", false);
+    physical = CompuText(XmlChild(fallback, XmlChild(fallback, "V") ? "V" : "VT"));
     return true;
 }

@@ -138,7 +138,7 @@ bool CMatchCell_OBJ::Finish(bool success, MatchParamInfo& caller)
     if (success)
         m_record.IsMatched = MatchParamInfo::kValid;
     CheckPhysConstant(m_record, m_parameter);
-    caller = m_record;
+    caller = std::move(m_record);
     return success;
 }
 
@@ -202,8 +202,8 @@ bool CMatchCell_OBJ::MatchFixedLength(bool withMask)
         bits = bits.substr(bits.size() - skip - m_bitLength, m_bitLength);
     }
 
-    const std::string& maskText = m_codedType.bitMask;
-    if (withMask && !maskText.empty() && maskText.size() == m_bitLength / 4) {
+    const std::string maskText = withMask ? m_codedType.bitMask : "";
+    if (!maskText.empty() && maskText.size() == m_bitLength / 4) {
         const std::string mask = HexToBits(maskText);
         if (mask.size() == bits.size()) {
             if (m_codedType.condensed) {
@@ -313,9 +313,9 @@ bool CMatchCell_OBJ::MatchVariableLength()
     const bool wide = m_codedType.baseType == CodedBaseType::Unicode2String;
     const std::size_t unit = wide ? 4 : 2;
     const char* terminator = nullptr;
-    if (m_codedType.termination == "ZERO")
+    if (m_codedType.termination == CodedTermination::Zero)
         terminator = wide ? "0000" : "00";
-    else if (m_codedType.termination == "HEX-FF")
+    else if (m_codedType.termination == CodedTermination::HexFF)
         terminator = wide ? "FFFF" : "FF";
     const std::size_t from = 2 * static_cast<std::size_t>(byte);
     const std::size_t left = pdu.size() - from;  // from <= pdu.size() by the minimum test
@@ -348,7 +348,7 @@ bool CMatchCell_OBJ::Decode(const std::string& bits)
             m_codedText = BitsToSignedDecimal(bits);
         break;
     case CodedBaseType::UInt32:
-        switch (m_codedType.encodingKind) {
+        switch (m_codedType.encoding) {
         case CodedEncoding::None:
             m_codedText = BitsToUnsignedDecimal(bits);
             break;
@@ -382,7 +382,9 @@ bool CMatchCell_OBJ::Decode(const std::string& bits)
         failure = kErrAsciiStringType;
         break;
     case CodedBaseType::ByteField:
-        m_codedText = BitsToByteField(bits, ByteFieldEncodingOf(m_codedType.encoding));
+        m_codedText = BitsToByteField(bits, m_codedType.encoding == CodedEncoding::BcdPacked     ? ByteFieldEncoding::kBcdP
+                                            : m_codedType.encoding == CodedEncoding::BcdUnpacked ? ByteFieldEncoding::kBcdUp
+                                                                                                 : ByteFieldEncoding::kNone);
         failure = kErrByteFieldType;
         break;
     case CodedBaseType::Other:
@@ -401,6 +403,10 @@ bool CMatchCell_OBJ::Decode(const std::string& bits)
 bool CMatchCell_OBJ::ConstraintViolated()
 {
     try {
+        // The engine tells cheaply whether there is a constraint at all.
+        OdxParameterElement* element = m_parameter->GetEngineElement();
+        if (element && !element->GetInternalConstraint())
+            return false;
         asam::IMCDConstraint* constraint = m_parameter->GetInternalConstraint();
         if (!constraint)
             return false;
@@ -438,7 +444,8 @@ bool CMatchCell_OBJ::ConstraintViolated()
 
 bool CMatchCell_OBJ::ApplyCompuMethod()
 {
-    const CompuSubject subject{m_parameter, m_dataObject, m_codedText, m_codedType.baseDataType,
+    m_baseDataType = m_codedType.baseDataType;
+    const CompuSubject subject{m_parameter, m_dataObject, m_codedText, m_baseDataType,
                                static_cast<std::uint32_t>(m_bitLength), static_cast<std::uint32_t>(m_bitPos)};
     if (!::ApplyCompuMethod(subject, m_record))
         return false;

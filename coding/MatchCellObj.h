@@ -31,10 +31,6 @@ public:
     // working record; on failure the method's text in Err.
     bool ApplyCompuMethod();
 
-    const MatchParamInfo& WorkingRecord() const { return m_record; }
-    const std::string& CodedText() const { return m_codedText; }
-    const std::string& PhysicalText() const { return m_physicalText; }
-
 private:
     bool MatchFixedLength(bool withMask);
     bool MatchLeadingLength();
@@ -52,6 +48,7 @@ private:
     SharedPduText m_pduText;
     std::uint64_t m_bitLength = 0;
     CodedType m_codedType;
+    std::string m_baseDataType;
     std::string m_codedText;
     std::string m_physicalText;
     const TiXmlElement* m_dataObject = nullptr;
