@@ -46,6 +46,7 @@ class IMCDDbProjectDescriptions;
 class IMCDDbVehicleInformation;
 class IMCDDbVehicleInformations;
 class IMCDDbLogicalLink;
+class IMCDDbDLogicalLink;
 class IMCDDbLogicalLinks;
 class IMCDDLogicalLink;
 class IMCDDbLocation;

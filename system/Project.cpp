@@ -3,6 +3,7 @@
 #include <boost/make_shared.hpp>
 
 #include "database/DbProject.h"
+#include "runtime/LogicalLink.h"
 #include "system/ErrorRaise.h"
 #include "system/Log.h"
 #include "system/TextHelpers.h"
@@ -38,8 +39,21 @@ asam::IMCDDbProject* CMCDProject::GetDbProject()
                    });
 }
 
-// The runtime logical links are not part of this library yet: there is no collection to hand out.
-asam::IMCDLogicalLinks* CMCDProject::GetLogicalLinks() { return nullptr; }
+asam::IMCDLogicalLinks* CMCDProject::GetLogicalLinks()
+{
+    if (m_logicalLinks)
+        return m_logicalLinks.get();
+    return OrFallback<asam::IMCDLogicalLinks*>(nullptr, [this] {
+        auto links = boost::make_shared<CMCDLogicalLinks>();
+        WriteLog("=====>[System] {CFreeHelper::RegisterLL}");
+        CFreeHelper* registry = &m_freeHelper;
+        links->SetRegistration([registry](ASAM_MCD_Memory record) { registry->RegisterDbLogicalLinkUse(record); });
+        links->SetRelease([registry](ASAM_MCD_Memory record) { return registry->ReleaseDbLogicalLink(record); });
+        links->SetOwner(this);
+        m_logicalLinks = links;
+        return m_logicalLinks.get();
+    });
+}
 
 asam::IMCDObject* CMCDProject::Reserved2() { return nullptr; }
 
