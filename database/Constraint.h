@@ -12,6 +12,7 @@
 #include <boost/make_shared.hpp>
 #include <boost/shared_ptr.hpp>
 
+#include "database/DbLazyChild.h"
 #include "engine/api/OdxElements.h"
 #include "interface/IMCDConstraint.h"
 #include "system/ErrorRaise.h"
@@ -125,8 +126,8 @@ public:
     asam::IMCDScaleConstraints* GetScaleConstraints() override;
 
 private:
-    boost::shared_ptr<CMCDInterval> m_interval;
-    boost::shared_ptr<CMCDScaleConstraints> m_scaleConstraints;
+    LazyChild<CMCDInterval> m_interval;
+    LazyChild<CMCDScaleConstraints> m_scaleConstraints;
 };
 
 class CMCDTextTableElement
@@ -138,7 +139,7 @@ public:
     void GetShortName(char* shortName) override;
 
 private:
-    boost::shared_ptr<CMCDInterval> m_interval;
+    LazyChild<CMCDInterval> m_interval;
 };
 
 class CMCDTextTableElements

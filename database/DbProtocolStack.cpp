@@ -30,7 +30,7 @@ void QuietNameOperation(Element* element, char* text, Call&& call)
 
 // A kept child that answers null for every failure, a missing engine object included.
 template <class Child, class AskEngine, class Configure = lazychild::NoConfigure>
-Child* QuietLazyChild(boost::shared_ptr<Child>& member, AskEngine&& askEngine, Configure&& configure = Configure())
+Child* QuietLazyChild(LazyChild<Child>& member, AskEngine&& askEngine, Configure&& configure = Configure())
 {
     try {
         return GetLazyChild(member, "", MissingChild::kNull, askEngine, configure);

@@ -13,6 +13,7 @@
 #include <boost/shared_ptr.hpp>
 #include <boost/thread/mutex.hpp>
 
+#include "database/DbLazyChild.h"
 #include "database/DbNamedCollection.h"
 #include "engine/api/OdxElements.h"
 #include "interface/IMCDDbProtocolStack.h"
@@ -87,7 +88,7 @@ public:
 
 private:
     OdxProtocolStackElement* m_element = nullptr;
-    boost::shared_ptr<CMCDDbProtocolParameters> m_parameters;
+    LazyChild<CMCDDbProtocolParameters> m_parameters;
     boost::mutex m_mutex;
     CDataMediator* m_mediator = nullptr;
 };
@@ -156,8 +157,8 @@ private:
     OdxParameterElement& Engine() const;
 
     OdxParameterElement* m_element = nullptr;
-    boost::shared_ptr<CMCDDbParameters> m_children;
-    boost::shared_ptr<CMCDDbUnit> m_unit;
+    LazyChild<CMCDDbParameters> m_children;
+    LazyChild<CMCDDbUnit> m_unit;
     CDataMediator* m_mediator = nullptr;
 };
 
