@@ -9,9 +9,9 @@ asam::mcd::MCDObjectType CMCDDbProjectDescription::GetObjectType()
 {
     return asam::mcd::eMCDDBPROJECTDESCRIPTION;
 }
-void CMCDDbProjectDescription::GetDescription(char* description) { CopyName(description, m_record->description); }
-void CMCDDbProjectDescription::GetLongName(char* longName) { CopyName(longName, m_record->longName); }
-void CMCDDbProjectDescription::GetShortName(char* shortName) { CopyName(shortName, m_record->shortName); }
+void CMCDDbProjectDescription::GetDescription(char* description) { CopyName(description, m_record->description, TextEncoding::kAnsi); }
+void CMCDDbProjectDescription::GetLongName(char* longName) { CopyName(longName, m_record->longName, TextEncoding::kAnsi); }
+void CMCDDbProjectDescription::GetShortName(char* shortName) { CopyName(shortName, m_record->shortName, TextEncoding::kAnsi); }
 
 asam::mcd::MCDObjectType CMCDDbProjectDescriptions::GetObjectType()
 {
@@ -26,7 +26,7 @@ void CMCDDbProjectDescriptions::GetNames(NameSlot* names)
     std::uint32_t position = 0;
     for (const ProjectDescriptionRecord& record : m_records.get<ByIndex>())
         byPosition[++position] = record.shortName;
-    CopyNameSetToArray(names, byPosition);
+    CopyNameSetToArray(names, byPosition, TextEncoding::kAnsi);
 }
 
 asam::IMCDDbProjectDescription* CMCDDbProjectDescriptions::GetItemByIndex(std::uint32_t index)

@@ -116,7 +116,7 @@ public:
     std::int32_t PassThroughA() override;
     std::int32_t GetBytePosition() override;
     // Empties the caller's text and keeps its type code; the engine is not asked.
-    void GetCodedDefaultValue(ValueText* value) override;
+    void GetCodedDefaultValue(ValueText* value) override;  // a cleared record; the engine is not asked
     std::uint32_t GetDataType() override;  // the engine's code, unmapped; 0 when the engine fails
     asam::IMCDDbParameters* GetDbParameters() override;  // built once; null when none
     asam::IMCDDbTable* GetDbTable() override;
@@ -137,14 +137,14 @@ public:
     std::int32_t GetRadix() override;  // 10 when the engine fails
     std::int32_t PassThroughB() override;
     asam::IMCDDbParameters* GetStructureByKey(const ValueText* key) override;
-    void GetSystemParameterName(char* name) override;  // leaves the buffer as it was
+    void GetSystemParameterName(char* name) override;  // writes the empty text
     asam::IMCDTextTableElements* GetTextTableElements() override;
     bool IsComplex() override;
     std::int32_t PassThroughC() override;
     std::int32_t PassThroughD(char* text) override;
     std::int32_t PassThroughE() override;
     asam::IMCDDbParameter* GetKeyParam() override;
-    void GetCodingDescription(char* description) override;  // leaves the buffer as it was
+    void GetCodingDescription(char* description) override;  // writes the empty text
     asam::IMCDDbRequestParameter* GetLengthKey() override;
     bool PassThroughF() override;  // false; the engine is not asked
 
