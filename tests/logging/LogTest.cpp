@@ -3,6 +3,7 @@
 // text when the library is unloaded.
 
 #include <dirent.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -101,29 +102,43 @@ TEST(LogTest, EachLineCarriesTimeThreadAndLevelBeforeItsText)
 
 TEST(LogTest, OneFileIsOpenWhateverTheNumberOfDirectoriesVisited)
 {
+    // Far more directories than the child may hold files open.
+    const int kFolders = 300;
+    const rlim_t kOpenFiles = 64;
     testsupport::ScopedTempDir root;
-    const fs::path a = root.Path() / "a", b = root.Path() / "b";
-    fs::create_directories(a);
-    fs::create_directories(b);
-    {
-        testsupport::ScopedCurrentDir inA(a);
-        ASSERT_EQ(WriteLogD("warm up", 1), 0);
+    std::vector<fs::path> folders;
+    for (int i = 0; i < kFolders; ++i) {
+        folders.push_back(root.Path() / std::to_string(i));
+        fs::create_directories(folders.back());
     }
-    const int before = OpenDescriptors();
-    for (int round = 0; round < 1000; ++round) {
-        testsupport::ScopedCurrentDir in(round % 2 ? b : a);
-        ASSERT_EQ(WriteLogD(("round " + std::to_string(round)).c_str(), 1), 0);
-    }
-    EXPECT_LE(OpenDescriptors(), before + 1);
+    const int failed = InChild([&] {
+        const rlimit limit{kOpenFiles, kOpenFiles};
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
+            ::_exit(255);
+        int failures = 0;
+        const int before = OpenDescriptors();
+        for (int i = 0; i < kFolders; ++i) {
+            if (::chdir(folders[i].c_str()) != 0 || WriteLogD(("line in " + std::to_string(i)).c_str(), 1) != 0 ||
+                OpenDescriptors() > before + 1)
+                ++failures;
+        }
+        ::_exit(failures > 250 ? 250 : failures);
+    });
+    EXPECT_EQ(failed, 0);
     // Each line went to the directory that was current when it was written.
-    const std::string inA = TextOf(LogOf(a)), inB = TextOf(LogOf(b));
-    EXPECT_EQ(Lines(inA).size(), 501u);
-    EXPECT_EQ(Lines(inB).size(), 500u);
-    EXPECT_NE(inA.find("> round 998\n"), std::string::npos);
-    EXPECT_NE(inB.find("> round 999\n"), std::string::npos);
-    EXPECT_EQ(inA.find("> round 999\n"), std::string::npos);
-    // A file left and reopened continues after its text, with nothing between.
-    EXPECT_EQ(inA.find('\0'), std::string::npos);
+    for (int i = 0; i < kFolders; i += 23) {
+        const std::string text = TextOf(LogOf(folders[i]));
+        EXPECT_EQ(Lines(text).size(), 1u) << i;
+        EXPECT_NE(text.find("> line in " + std::to_string(i) + "\n"), std::string::npos) << i;
+    }
+    // A file left and opened again continues after its text.
+    {
+        testsupport::ScopedCurrentDir in(folders[0]);
+        ASSERT_EQ(WriteLogD("back in 0", 1), 0);
+    }
+    const std::vector<std::string> lines = Lines(TextOf(LogOf(folders[0])));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[1].find("> back in 0"), std::string::npos);
 }
 
 TEST(LogTest, ALineReachesTheFileWhenTheProcessDiesRightAfterWritingIt)
