@@ -33,6 +33,19 @@ constexpr std::uint64_t kGrowStep = 4u << 20;
 
 std::atomic<std::uint64_t> DirectoryChanges{0};
 
+// Calls the C library's function that the wrapper stands for and counts the change.
+template <class Arg>
+int CountedChange(int (*next)(Arg), Arg arg)
+{
+    if (!next) {
+        errno = ENOSYS;
+        return -1;
+    }
+    const int result = next(arg);
+    DirectoryChanges.fetch_add(1, std::memory_order_release);
+    return result;
+}
+
 template <class Fn>
 Fn NextSymbol(const char* name)
 {
@@ -44,25 +57,13 @@ Fn NextSymbol(const char* name)
 extern "C" __attribute__((visibility("hidden"))) int TolvarChdir(const char* path)
 {
     static const auto next = NextSymbol<int (*)(const char*)>("chdir");
-    if (!next) {
-        errno = ENOSYS;
-        return -1;
-    }
-    const int result = next(path);
-    DirectoryChanges.fetch_add(1, std::memory_order_release);
-    return result;
+    return CountedChange(next, path);
 }
 
 extern "C" __attribute__((visibility("hidden"))) int TolvarFchdir(int fd)
 {
     static const auto next = NextSymbol<int (*)(int)>("fchdir");
-    if (!next) {
-        errno = ENOSYS;
-        return -1;
-    }
-    const int result = next(fd);
-    DirectoryChanges.fetch_add(1, std::memory_order_release);
-    return result;
+    return CountedChange(next, fd);
 }
 
 namespace {
