@@ -161,40 +161,31 @@ TEST(LogTest, ALineReachesTheFileWhenTheProcessDiesRightAfterWritingIt)
     EXPECT_NE(lines[1].substr(24, 12), lines[0].substr(24, 12));
 }
 
-TEST(LogTest, AFileOfAProcessThatDiedContinuesAfterItsText)
+TEST(LogTest, ANormalExitTrimsTheFileAndALaterWriterContinuesAfterItsText)
 {
-    testsupport::ScopedTempDir folder;
-    EXPECT_EQ(InChild([&] {
-                  // The child opens the file itself and dies without closing it.
-                  if (::chdir(folder.Path().c_str()) != 0)
-                      ::_exit(1);
-                  WriteLogD("first life", 1);
-                  ::_exit(0);
-              }),
-              0);
-    const std::string left = LogOf(folder.Path());
-    EXPECT_GT(left.size(), TextOf(left).size());  // the unwritten end the dead writer left
-    {
-        testsupport::ScopedCurrentDir inFolder(folder.Path());
-        ASSERT_EQ(WriteLogD("second life", 1), 0);
+    for (const bool normalExit : {true, false}) {
+        testsupport::ScopedTempDir folder;
+        // The child opens the file itself, so that it is the one to close it.
+        EXPECT_EQ(InChild([&] {
+                      if (::chdir(folder.Path().c_str()) != 0)
+                          ::_exit(1);
+                      WriteLogD("one", 1);
+                      WriteLogD("two", 1);
+                      if (normalExit)
+                          std::exit(0);
+                      ::_exit(0);
+                  }),
+                  0);
+        const std::string left = LogOf(folder.Path());
+        EXPECT_EQ(Lines(TextOf(left)).size(), 2u) << normalExit;
+        // Only a writer that died leaves the unwritten end of its file behind.
+        EXPECT_EQ(left.find('\0') == std::string::npos, normalExit);
+        {
+            testsupport::ScopedCurrentDir inFolder(folder.Path());
+            ASSERT_EQ(WriteLogD("three", 1), 0);
+        }
+        const std::vector<std::string> lines = Lines(TextOf(LogOf(folder.Path())));
+        ASSERT_EQ(lines.size(), 3u) << normalExit;
+        EXPECT_NE(lines[2].find("> three"), std::string::npos) << normalExit;
     }
-    const std::vector<std::string> lines = Lines(TextOf(LogOf(folder.Path())));
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_NE(lines[1].find("> second life"), std::string::npos);
-}
-
-TEST(LogTest, ANormalExitTrimsTheFileToItsText)
-{
-    testsupport::ScopedTempDir folder;
-    EXPECT_EQ(InChild([&] {
-                  if (::chdir(folder.Path().c_str()) != 0)
-                      ::_exit(1);
-                  WriteLogD("one", 1);
-                  WriteLogD("two", 1);
-                  std::exit(0);
-              }),
-              0);
-    const std::string log = LogOf(folder.Path());
-    EXPECT_EQ(log.find('\0'), std::string::npos);
-    EXPECT_EQ(Lines(log).size(), 2u);
 }
