@@ -43,16 +43,13 @@ asam::IMCDDbProjectDescription* CMCDDbProjectDescriptions::GetItemByName(const s
 {
     return Guarded(asam::mcd::eRT_NAME_NOT_FOUND, mcderr::kPlain, ErrorSite(*this, "::GetItemByName"),
                    [&]() -> asam::IMCDDbProjectDescription* {
-                       auto cached = m_items.find(name);
-                       if (cached != m_items.end())
-                           return cached->second.get();
-                       const auto& byName = m_records.get<ByShortName>();
-                       auto found = byName.find(name);
-                       if (found == byName.end())
-                           throw mcderr::Failure();
-                       auto item = boost::make_shared<CMCDDbProjectDescription>(&*found);
-                       m_items[name] = item;
-                       return item.get();
+                       return m_items.GetOrBuild(name, [&] {
+                           const auto& byName = m_records.get<ByShortName>();
+                           auto found = byName.find(name);
+                           if (found == byName.end())
+                               throw mcderr::Failure();
+                           return boost::make_shared<CMCDDbProjectDescription>(&*found);
+                       });
                    });
 }
 

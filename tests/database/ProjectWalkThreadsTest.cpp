@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "interface/IMCDConstraint.h"
 #include "interface/IMCDDbDiagComPrimitive.h"
 #include "interface/IMCDDbLocation.h"
 #include "interface/IMCDDbLogicalLink.h"
@@ -46,7 +47,10 @@ void WalkParameter(Trail& trail, asam::IMCDDbParameter* parameter, int depth)
     // Each lazily kept child of a parameter, asked twice so that the second call meets the kept one.
     for (int again = 0; again < 2; ++again) {
         trail.push_back(Quietly([&] { return parameter->GetDbUnit(); }));
-        trail.push_back(Quietly([&] { return parameter->GetTextTableElements(); }));
+        asam::IMCDTextTableElements* elements = Quietly([&] { return parameter->GetTextTableElements(); });
+        trail.push_back(elements);
+        for (std::uint32_t i = 1; elements && i <= elements->GetCount(); ++i)
+            trail.push_back(Quietly([&] { return elements->GetItemByIndex(i); }));
         trail.push_back(Quietly([&] { return parameter->GetInternalConstraint(); }));
         trail.push_back(Quietly([&] { return parameter->GetPhysicalConstraint(); }));
         trail.push_back(Quietly([&] { return parameter->GetDbTable(); }));
