@@ -67,15 +67,14 @@ asam::IMCDInterval* CMCDConstraint::GetInterval()
 
 asam::IMCDScaleConstraints* CMCDConstraint::GetScaleConstraints()
 {
-    if (m_scaleConstraints)
-        return m_scaleConstraints.get();
     try {
-        if (!m_element)
-            return nullptr;
-        auto collection = boost::make_shared<CMCDScaleConstraints>();
-        collection->SetEngineList(m_element->GetScaleConstraintList());
-        m_scaleConstraints = collection;
-        return m_scaleConstraints.get();
+        return m_scaleConstraints.GetOrBuild([this]() -> boost::shared_ptr<CMCDScaleConstraints> {
+            if (!m_element)
+                return nullptr;
+            auto collection = boost::make_shared<CMCDScaleConstraints>();
+            collection->SetEngineList(m_element->GetScaleConstraintList());
+            return collection;
+        });
     } catch (...) {
         return nullptr;
     }
@@ -93,10 +92,17 @@ void CMCDScaleConstraint::GetLongName(char* longName)
 
 asam::IMCDInterval* CMCDScaleConstraint::GetInterval()
 {
-    boost::shared_ptr<CMCDInterval> fresh;
-    GetLazyChild(fresh, "MCDScaleConstraint::GetInterval", MissingChild::kConsistencyError,
-                 AskElement(m_element, std::mem_fn(&OdxScaleConstraintElement::GetInterval)));
-    m_interval = fresh;
+    static const char kLocation[] = "MCDScaleConstraint::GetInterval";
+    OdxIntervalElement* element =
+        Guarded(asam::mcd::eDB_CONSISTENCY_CHECK_FAILED, mcderr::kDatabase, ErrorSite(kLocation),
+                AskElement(m_element, std::mem_fn(&OdxScaleConstraintElement::GetInterval)));
+    if (!element)
+        RaiseError(asam::mcd::eDB_CONSISTENCY_CHECK_FAILED, mcderr::kDatabase, ErrorSite(kLocation));
+    m_interval = Guarded(asam::mcd::eDB_CONSISTENCY_CHECK_FAILED, mcderr::kDatabase, ErrorSite(kLocation), [element] {
+        auto interval = boost::make_shared<CMCDInterval>();
+        interval->SetEngineElement(element);
+        return interval;
+    });
     return m_interval.get();
 }
 

@@ -12,6 +12,7 @@
 #include <boost/make_shared.hpp>
 #include <boost/shared_ptr.hpp>
 
+#include "database/DbLazyChild.h"
 #include "engine/api/OdxElements.h"
 #include "interface/IMCDConstraint.h"
 #include "system/ErrorRaise.h"
@@ -57,9 +58,8 @@ public:
 
     ItemInterface* GetItemByIndex(std::uint32_t index) override
     {
-        auto cached = m_items.find(index);
-        if (cached != m_items.end())
-            return cached->second.get();
+        if (Item* cached = m_items.Find(index))
+            return cached;
         const ErrorSite site(*this, "::GetItemByIndex");
         if (index == 0)
             RaiseError(asam::mcd::eRT_INDEX_OUT_OF_RANGE, mcderr::kParameterization, site);
@@ -68,14 +68,15 @@ public:
         if (index > count)
             RaiseError(asam::mcd::eRT_INDEX_OUT_OF_RANGE, mcderr::kParameterization, site);
         return Guarded(asam::mcd::eRT_NAME_NOT_FOUND, mcderr::kParameterization, site, [&]() -> ItemInterface* {
-            std::uint32_t asked = index;
-            auto* element = OdxKind<typename Item::EngineType>(m_list->GetItemByIndex(&asked));
-            if (!element)
-                throw mcderr::Failure();
-            auto item = boost::make_shared<Item>();
-            item->SetEngineElement(element);
-            m_items[index] = item;
-            return item.get();
+            return m_items.GetOrBuild(index, [&] {
+                std::uint32_t asked = index;
+                auto* element = OdxKind<typename Item::EngineType>(m_list->GetItemByIndex(&asked));
+                if (!element)
+                    throw mcderr::Failure();
+                auto item = boost::make_shared<Item>();
+                item->SetEngineElement(element);
+                return item;
+            });
         });
     }
 
@@ -85,7 +86,7 @@ public:
 
 private:
     OdxIndexedList* m_list = nullptr;
-    std::map<std::uint32_t, boost::shared_ptr<Item>> m_items;
+    LazyChildren<std::uint32_t, Item> m_items;
 };
 
 class CMCDInterval : public UnnamedDbElement<asam::IMCDInterval, OdxIntervalElement, asam::mcd::eMCDINTERVAL> {
@@ -125,8 +126,8 @@ public:
     asam::IMCDScaleConstraints* GetScaleConstraints() override;
 
 private:
-    boost::shared_ptr<CMCDInterval> m_interval;
-    boost::shared_ptr<CMCDScaleConstraints> m_scaleConstraints;
+    LazyChild<CMCDInterval> m_interval;
+    LazyChild<CMCDScaleConstraints> m_scaleConstraints;
 };
 
 class CMCDTextTableElement
@@ -138,7 +139,7 @@ public:
     void GetShortName(char* shortName) override;
 
 private:
-    boost::shared_ptr<CMCDInterval> m_interval;
+    LazyChild<CMCDInterval> m_interval;
 };
 
 class CMCDTextTableElements

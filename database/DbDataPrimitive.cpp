@@ -87,20 +87,21 @@ std::int32_t CMCDDbDataPrimitive::PassThroughD() { return m_inner->PassThroughD(
 
 asam::IMCDAudience* CMCDDbDataPrimitive::GetAudience()
 {
-    if (m_audience)
-        return m_audience.get();
+    if (CMCDAudience* kept = m_audience.get())
+        return kept;
     OdxAudienceElement* element =
         ForwardToElement("::GetAudience", [](OdxDataPrimitiveElement& e) { return e.GetAudience(); });
     if (!element)
         return nullptr;
     try {
-        auto audience = boost::make_shared<CMCDAudience>();
-        audience->SetEngineElement(element);
-        m_audience = audience;
+        return m_audience.GetOrBuild([element] {
+            auto audience = boost::make_shared<CMCDAudience>();
+            audience->SetEngineElement(element);
+            return audience;
+        });
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
-    return m_audience.get();
 }
 
 asam::IMCDDbAdditionalAudiences* CMCDDbDataPrimitive::GetDbDisabledAdditionalAudiences()

@@ -12,6 +12,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include "database/DbElement.h"
+#include "database/DbLazyChild.h"
 #include "database/DbNamedCollection.h"
 #include "interface/IMCDDbDataPrimitive.h"
 
@@ -88,9 +89,9 @@ public:
 
 private:
     boost::shared_ptr<CMCDDbDiagComPrimitive> m_inner;
-    boost::shared_ptr<CMCDAudience> m_audience;
-    boost::shared_ptr<CMCDDbAdditionalAudiences> m_disabledAudiences;
-    boost::shared_ptr<CMCDDbAdditionalAudiences> m_otherAudiences;
+    LazyChild<CMCDAudience> m_audience;
+    LazyChild<CMCDDbAdditionalAudiences> m_disabledAudiences;
+    LazyChild<CMCDDbAdditionalAudiences> m_otherAudiences;
     CDataMediator* m_mediator = nullptr;
 };
 

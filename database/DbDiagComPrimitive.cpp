@@ -105,16 +105,15 @@ asam::IMCDDbResponses* CMCDDbDiagComPrimitive::GetDbResponsesByType(std::int32_t
     static const char kLocation[] = "MCDDbDiagComPrimitive::GetDbResponsesByType";
     if (type < kOdxPositiveResponse || type > kOdxGlobalNegativeResponse)
         RaiseError(asam::mcd::eRT_PARAMETER_OUT_OF_RANGE, mcderr::kProgramViolation, ErrorSite(kLocation));
-    auto kept = m_responsesByType.find(type);
-    if (kept != m_responsesByType.end())
-        return kept->second.get();
-    boost::shared_ptr<CMCDDbResponses> built;
-    GetLazyChild(
-        built, kLocation, MissingChild::kConsistencyError, [&] { return Engine().GetResponseListByType(type); },
-        [this](CMCDDbResponses& responses) { responses.SetItemContext(m_mediator); });
     return Guarded(asam::mcd::eDB_CONSISTENCY_CHECK_FAILED, mcderr::kDatabase, ErrorSite(kLocation), [&] {
-        m_responsesByType.emplace(type, built);
-        return built.get();
+        return m_responsesByType.GetOrBuild(type, [&] {
+            OdxNamedList* list = Engine().GetResponseListByType(type);
+            if (!list)
+                throw mcderr::Failure();
+            auto responses = MakeDbCollection<CMCDDbResponses>(list);
+            responses->SetItemContext(m_mediator);
+            return responses;
+        });
     });
 }
 

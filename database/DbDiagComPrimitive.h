@@ -12,6 +12,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include "database/DbElement.h"
+#include "database/DbLazyChild.h"
 #include "database/DbNamedCollection.h"
 #include "interface/IMCDDbDiagComPrimitive.h"
 
@@ -45,9 +46,9 @@ private:
     OdxDiagComPrimitiveElement& Engine() const;
     CDataMediator& SharedLists() const;
 
-    boost::shared_ptr<CMCDDbRequest> m_request;
-    boost::shared_ptr<CMCDDbResponses> m_responses;
-    std::map<std::int32_t, boost::shared_ptr<CMCDDbResponses>> m_responsesByType;
+    LazyChild<CMCDDbRequest> m_request;
+    LazyChild<CMCDDbResponses> m_responses;
+    LazyChildren<std::int32_t, CMCDDbResponses> m_responsesByType;
     CDataMediator* m_mediator = nullptr;
 };
 

@@ -10,7 +10,7 @@ namespace {
 
 // A kept child under the mutex that belongs to it.
 template <class Child, class Element, class Ask>
-Child* KeptChild(boost::mutex& mutex, boost::shared_ptr<Child>& member, const char* location, Element* element,
+Child* KeptChild(boost::mutex& mutex, LazyChild<Child>& member, const char* location, Element* element,
                  Ask ask)
 {
     boost::mutex::scoped_lock lock(mutex);

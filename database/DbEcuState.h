@@ -13,6 +13,7 @@
 
 #include "database/DbElement.h"
 #include "database/DbKeyedCollection.h"
+#include "database/DbLazyChild.h"
 #include "database/DbNamedCollection.h"
 #include "interface/IMCDDbEcuState.h"
 
@@ -28,7 +29,7 @@ public:
     asam::IMCDDbEcuStateTransitions* GetDbEcuStateTransitions() override;
 
 private:
-    boost::shared_ptr<CMCDDbEcuStateTransitions> m_transitions;
+    LazyChild<CMCDDbEcuStateTransitions> m_transitions;
     boost::mutex m_mutex;
 };
 
@@ -42,8 +43,8 @@ public:
     asam::IMCDDbEcuState* GetDbTargetState() override;
 
 private:
-    boost::shared_ptr<CMCDDbEcuState> m_source;
-    boost::shared_ptr<CMCDDbEcuState> m_target;
+    LazyChild<CMCDDbEcuState> m_source;
+    LazyChild<CMCDDbEcuState> m_target;
     boost::mutex m_mutex;
 };
 
@@ -77,9 +78,9 @@ public:
     void GetSemantic(char* semantic) override;
 
 private:
-    boost::shared_ptr<CMCDDbEcuStateTransitions> m_transitions;
-    boost::shared_ptr<CMCDDbEcuStates> m_states;
-    boost::shared_ptr<CMCDDbEcuState> m_startState;
+    LazyChild<CMCDDbEcuStateTransitions> m_transitions;
+    LazyChild<CMCDDbEcuStates> m_states;
+    LazyChild<CMCDDbEcuState> m_startState;
     boost::mutex m_transitionsMutex;
     boost::mutex m_statesMutex;
     boost::mutex m_startStateMutex;

@@ -39,19 +39,19 @@ CMCDDbFaultMemory::~CMCDDbFaultMemory() = default;
 asam::IMCDDbDiagTroubleCode* CMCDDbFaultMemory::GetDbDiagTroubleCodeByNumber(std::uint32_t number)
 {
     boost::mutex::scoped_lock lock(m_mutex);
-    auto kept = m_codesByNumber.find(number);
-    if (kept != m_codesByNumber.end())
-        return kept->second.get();
+    if (auto* kept = m_codesByNumber.Find(number))
+        return kept;
     if (!m_element)
         return nullptr;
     OdxDiagTroubleCodeElement* element = m_element->GetDiagTroubleCodeByNumber(number);
     if (!element)
         return nullptr;
     try {
-        auto code = boost::make_shared<CMCDDbDiagTroubleCode>();
-        code->SetEngineElement(element);
-        m_codesByNumber[number] = code;
-        return code.get();
+        return m_codesByNumber.GetOrBuild(number, [element] {
+            auto code = boost::make_shared<CMCDDbDiagTroubleCode>();
+            code->SetEngineElement(element);
+            return code;
+        });
     } catch (...) {
         return nullptr;
     }
@@ -61,18 +61,15 @@ asam::IMCDDbDiagTroubleCodes* CMCDDbFaultMemory::GetDbDiagTroubleCodes(std::uint
 {
     boost::mutex::scoped_lock lock(m_mutex);
     const std::string key = std::to_string(first) + "|" + std::to_string(second);
-    auto kept = m_codeLists.find(key);
-    if (kept != m_codeLists.end())
-        return kept->second.get();
+    if (auto* kept = m_codeLists.Find(key))
+        return kept;
     if (!m_element)
         return nullptr;
     OdxNamedList* list = m_element->GetDiagTroubleCodeList(first, second);
     if (!list)
         return nullptr;
     try {
-        auto codes = MakeDbCollection<CMCDDbDiagTroubleCodes>(list);
-        m_codeLists[key] = codes;
-        return codes.get();
+        return m_codeLists.GetOrBuild(key, [list] { return MakeDbCollection<CMCDDbDiagTroubleCodes>(list); });
     } catch (...) {
         return nullptr;
     }

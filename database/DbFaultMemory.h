@@ -13,6 +13,7 @@
 #include <boost/thread/mutex.hpp>
 
 #include "database/DbElement.h"
+#include "database/DbLazyChild.h"
 #include "database/DbNamedCollection.h"
 #include "interface/IMCDDbFaultMemory.h"
 
@@ -44,8 +45,8 @@ public:
     asam::IMCDDbDiagTroubleCodes* GetDbDiagTroubleCodes(std::uint32_t first, std::uint32_t second) override;
 
 private:
-    std::map<std::uint32_t, boost::shared_ptr<CMCDDbDiagTroubleCode>> m_codesByNumber;
-    std::map<std::string, boost::shared_ptr<CMCDDbDiagTroubleCodes>> m_codeLists;  // "first|second"
+    LazyChildren<std::uint32_t, CMCDDbDiagTroubleCode> m_codesByNumber;
+    LazyChildren<std::string, CMCDDbDiagTroubleCodes> m_codeLists;  // "first|second"
     boost::mutex m_mutex;
 };
 

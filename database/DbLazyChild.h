@@ -1,14 +1,97 @@
 // The lazy child getter: an owner builds a child wrapper or collection on the first request,
-// keeps it in a shared-pointer member and hands out the same object afterwards. A failed build
-// keeps nothing, so the next call tries again. The caller takes the owner's mutex where it locks.
+// keeps it in a `LazyChild` member and hands out the same object afterwards. A child is built
+// once, under the member's own lock, and never replaced while its owner lives, so a pointer
+// handed to one thread stays valid while another thread asks for the same child. A failed
+// build keeps nothing, so the next call tries again. The caller takes the owner's mutex where
+// it locks.
 #ifndef MCD_DATABASE_DBLAZYCHILD_H
 #define MCD_DATABASE_DBLAZYCHILD_H
 
+#include <atomic>
+#include <map>
+#include <utility>
+
 #include <boost/make_shared.hpp>
 #include <boost/shared_ptr.hpp>
+#include <boost/thread/mutex.hpp>
 
 #include "engine/api/OdxLists.h"
 #include "system/ErrorRaise.h"
+
+// One child built on first request and kept for the owner's life.
+template <class T>
+class LazyChild {
+public:
+    LazyChild() = default;
+    LazyChild(const LazyChild&) = delete;
+    LazyChild& operator=(const LazyChild&) = delete;
+
+    // The kept child, or null; never blocks.
+    T* get() const { return m_ready.load(std::memory_order_acquire); }
+    explicit operator bool() const { return get() != nullptr; }
+    T* operator->() const { return get(); }
+
+    // The kept child, or the one `build` makes (a shared pointer; an empty one keeps nothing).
+    // Concurrent first calls wait for a single build; a build that throws keeps nothing and the
+    // exception reaches the caller.
+    template <class Build>
+    T* GetOrBuild(Build&& build)
+    {
+        if (T* ready = get())
+            return ready;
+        boost::mutex::scoped_lock lock(m_mutex);
+        if (T* ready = get())
+            return ready;
+        boost::shared_ptr<T> made = build();
+        if (!made)
+            return nullptr;
+        m_child = std::move(made);
+        m_ready.store(m_child.get(), std::memory_order_release);
+        return m_child.get();
+    }
+
+private:
+    boost::mutex m_mutex;
+    boost::shared_ptr<T> m_child;  // written once, under the mutex
+    std::atomic<T*> m_ready{nullptr};
+};
+
+// Children built on first request per key and kept for the owner's life; the same rules as
+// `LazyChild`, one lock for all keys.
+template <class Key, class T>
+class LazyChildren {
+public:
+    LazyChildren() = default;
+    LazyChildren(const LazyChildren&) = delete;
+    LazyChildren& operator=(const LazyChildren&) = delete;
+
+    // The child kept under the key, or null.
+    T* Find(const Key& key) const
+    {
+        boost::mutex::scoped_lock lock(m_mutex);
+        auto kept = m_children.find(key);
+        return kept == m_children.end() ? nullptr : kept->second.get();
+    }
+
+    template <class Build>
+    T* GetOrBuild(const Key& key, Build&& build)
+    {
+        boost::mutex::scoped_lock lock(m_mutex);
+        auto kept = m_children.find(key);
+        if (kept != m_children.end())
+            return kept->second.get();
+        boost::shared_ptr<T> made = build();
+        if (!made)
+            return nullptr;
+        T* child = made.get();
+        m_children.emplace(key, std::move(made));
+        return child;
+    }
+
+private:
+    mutable boost::mutex m_mutex;
+    std::map<Key, boost::shared_ptr<T>> m_children;
+};
 
 // What a getter does when the engine has no object for the child.
 enum class MissingChild {
@@ -63,23 +146,24 @@ auto AskElement(Element* element, Ask ask)
 // `askEngine` answers the child's engine object (or null); `configure` hands on what the child
 // needs besides it. Any failure other than a missing object raises 0xE017 at `location`.
 template <class Child, class AskEngine, class Configure = lazychild::NoConfigure>
-Child* GetLazyChild(boost::shared_ptr<Child>& member, const char* location, MissingChild missing,
-                    AskEngine&& askEngine, Configure&& configure = Configure())
+Child* GetLazyChild(LazyChild<Child>& member, const char* location, MissingChild missing, AskEngine&& askEngine,
+                    Configure&& configure = Configure())
 {
-    if (member)
-        return member.get();
+    if (Child* kept = member.get())
+        return kept;
     bool absent = false;
     try {
-        auto* engineObject = askEngine();
-        if (!engineObject) {
-            absent = true;
-            throw mcderr::Failure();
-        }
-        auto child = boost::make_shared<Child>();
-        lazychild::Attach(*child, engineObject);
-        configure(*child);
-        member = child;
-        return member.get();
+        return member.GetOrBuild([&]() -> boost::shared_ptr<Child> {
+            auto* engineObject = askEngine();
+            if (!engineObject) {
+                absent = true;
+                throw mcderr::Failure();
+            }
+            auto child = boost::make_shared<Child>();
+            lazychild::Attach(*child, engineObject);
+            configure(*child);
+            return child;
+        });
     } catch (...) {
         if (absent && missing == MissingChild::kNull)
             return nullptr;

@@ -82,8 +82,8 @@ asam::IMCDDbEcuStateCharts* CMCDDbLocation::GetDbEcuStateCharts()
 asam::IMCDDbFaultMemories* CMCDDbLocation::GetDbFaultMemories()
 {
     boost::mutex::scoped_lock lock(m_faultMemoriesMutex);
-    if (m_faultMemories)
-        return m_faultMemories.get();
+    if (CMCDDbFaultMemories* kept = m_faultMemories.get())
+        return kept;
     if (!m_element)
         return nullptr;
     // An engine exception reaches the caller; a failed build answers null.
@@ -91,11 +91,10 @@ asam::IMCDDbFaultMemories* CMCDDbLocation::GetDbFaultMemories()
     if (!list)
         return nullptr;
     try {
-        m_faultMemories = MakeDbCollection<CMCDDbFaultMemories>(list);
+        return m_faultMemories.GetOrBuild([list] { return MakeDbCollection<CMCDDbFaultMemories>(list); });
     } catch (...) {
-        m_faultMemories.reset();
+        return nullptr;
     }
-    return m_faultMemories.get();
 }
 
 asam::IMCDDbFunctionalClasses* CMCDDbLocation::GetDbFunctionalClasses()
@@ -124,15 +123,14 @@ asam::IMCDDbTables* CMCDDbLocation::GetDbTables()
 {
     return Guarded(asam::mcd::eDB_CONSISTENCY_CHECK_FAILED, mcderr::kDatabase, ErrorSite(*this, "::GetDbTables"),
                    [this]() -> CMCDDbTables* {
-                       if (m_tables)
-                           return m_tables.get();
-                       OdxNamedList* list = AskEngine(m_element, &OdxLocationElement::GetTableList);
-                       if (!list)
-                           return nullptr;
-                       auto tables = MakeDbCollection<CMCDDbTables>(list);
-                       tables->SetItemContext(m_mediator.get());
-                       m_tables = tables;
-                       return m_tables.get();
+                       return m_tables.GetOrBuild([this]() -> boost::shared_ptr<CMCDDbTables> {
+                           OdxNamedList* list = AskEngine(m_element, &OdxLocationElement::GetTableList);
+                           if (!list)
+                               return nullptr;
+                           auto tables = MakeDbCollection<CMCDDbTables>(list);
+                           tables->SetItemContext(m_mediator.get());
+                           return tables;
+                       });
                    });
 }
 

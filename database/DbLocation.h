@@ -11,6 +11,7 @@
 #include <boost/thread/mutex.hpp>
 
 #include "database/DbElement.h"
+#include "database/DbLazyChild.h"
 #include "interface/IMCDDbLocation.h"
 #include "system/FreeHelper.h"
 
@@ -50,15 +51,15 @@ public:
     CComFreeHelper& Registry() { return m_registry; }
 
 private:
-    boost::shared_ptr<CMCDDbAdditionalAudiences> m_additionalAudiences;
-    boost::shared_ptr<CMCDDbEcuStateCharts> m_ecuStateCharts;
-    boost::shared_ptr<CMCDDbFunctionalClasses> m_functionalClasses;
-    boost::shared_ptr<CMCDDbFaultMemories> m_faultMemories;
-    boost::shared_ptr<CMCDDbProtocolStacks> m_protocolStacks;
-    boost::shared_ptr<CMCDDbDiagComPrimitives> m_diagComPrimitives;
-    boost::shared_ptr<CMCDDbDataPrimitives> m_dataPrimitives;
-    boost::shared_ptr<CMCDDbTables> m_tables;
-    boost::shared_ptr<CMCDDbUnitGroups> m_unitGroups;
+    LazyChild<CMCDDbAdditionalAudiences> m_additionalAudiences;
+    LazyChild<CMCDDbEcuStateCharts> m_ecuStateCharts;
+    LazyChild<CMCDDbFunctionalClasses> m_functionalClasses;
+    LazyChild<CMCDDbFaultMemories> m_faultMemories;
+    LazyChild<CMCDDbProtocolStacks> m_protocolStacks;
+    LazyChild<CMCDDbDiagComPrimitives> m_diagComPrimitives;
+    LazyChild<CMCDDbDataPrimitives> m_dataPrimitives;
+    LazyChild<CMCDDbTables> m_tables;
+    LazyChild<CMCDDbUnitGroups> m_unitGroups;
     boost::mutex m_additionalAudiencesMutex;
     boost::mutex m_ecuStateChartsMutex;
     boost::mutex m_functionalClassesMutex;

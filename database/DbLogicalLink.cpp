@@ -31,11 +31,13 @@ asam::IMCDDbProtocolStack* CMCDDbDLogicalLink::GetDbProtocolStack()
     try {
         if (!m_element)
             return nullptr;
-        auto stack = boost::make_shared<CMCDDbProtocolStack>();
-        stack->SetEngineElement(m_element->GetProtocolStack());
-        stack->SetContext(GetDbLocation()->Mediator());
-        m_protocolStack = stack;
-        return stack.get();
+        CDataMediator* mediator = GetDbLocation()->Mediator();
+        return m_protocolStacks.GetOrBuild(mediator, [this, mediator] {
+            auto stack = boost::make_shared<CMCDDbProtocolStack>();
+            stack->SetEngineElement(m_element->GetProtocolStack());
+            stack->SetContext(mediator);
+            return stack;
+        });
     } catch (...) {
         return nullptr;
     }

@@ -1,6 +1,6 @@
 // The database logical links of a vehicle information. A link owns every location it has
 // built (its own layer and each one asked for by name) for its whole life, the current one
-// being a pointer into them, and the protocol stack of its latest request. The collection is
+// being a pointer into them, and a protocol stack per location it was asked for with. The collection is
 // the one the project's registry drops links from.
 #ifndef MCD_DATABASE_DBLOGICALLINK_H
 #define MCD_DATABASE_DBLOGICALLINK_H
@@ -12,6 +12,7 @@
 #include <boost/thread/mutex.hpp>
 
 #include "database/DbElement.h"
+#include "database/DbLazyChild.h"
 #include "database/DbLocation.h"
 #include "database/DbNamedCollection.h"
 #include "interface/IMCDDbLogicalLink.h"
@@ -26,7 +27,8 @@ public:
 
     // 0xE013 when the engine has no location for the link, 0xE017 on any other failure.
     CMCDDbLocation* GetDbLocation() override;
-    // Null on any failure; the stack of the previous call is released.
+    // The stack over the current location's mediator: built on the first call for that location
+    // and kept for the link's life; null on any failure (asked again).
     asam::IMCDDbProtocolStack* GetDbProtocolStack() override;
     // Null when the engine knows no location of that name; when building one fails, the
     // current location (or null).
@@ -36,10 +38,10 @@ private:
     boost::shared_ptr<CMCDDbLocation> BuildLocation(OdxLocationElement* element) const;
 
     CMCDDbLocation* m_current = nullptr;
-    boost::shared_ptr<CMCDDbProtocolStack> m_protocolStack;
+    LazyChildren<CDataMediator*, CMCDDbProtocolStack> m_protocolStacks;  // by mediator
     std::map<std::string, boost::shared_ptr<CMCDDbLocation>> m_locationsByName;
     boost::mutex m_mutex;
-    boost::shared_ptr<CMCDDbLocation> m_ownLocation;  // the link's own layer, once built
+    LazyChild<CMCDDbLocation> m_ownLocation;  // the link's own layer, once built
 };
 
 class CMCDDbLogicalLinks

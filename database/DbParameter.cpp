@@ -97,16 +97,15 @@ boost::shared_ptr<CMCDDbParameter> CMCDDbParameter::MakeChildParameter(OdxParame
 asam::IMCDDbParameters* CMCDDbParameter::ChildCollection(const char* key, const char* location,
                                                          OdxNamedList* (OdxParameterElement::*list)())
 {
-    auto kept = m_collections.find(key);
-    if (kept != m_collections.end())
-        return kept->second.get();
+    if (auto* kept = m_collections.Find(key))
+        return kept;
     return Guarded(eDB_CONSISTENCY_CHECK_FAILED, mcderr::kDatabase, ErrorSite(location), [&] {
-        OdxNamedList* engineList = (Element().*list)();
-        if (!engineList)
-            throw mcderr::Failure();
-        auto collection = MakeChildCollection(engineList);
-        m_collections[key] = collection;
-        return collection.get();
+        return m_collections.GetOrBuild(key, [&] {
+            OdxNamedList* engineList = (Element().*list)();
+            if (!engineList)
+                throw mcderr::Failure();
+            return MakeChildCollection(engineList);
+        });
     });
 }
 
@@ -124,8 +123,8 @@ asam::IMCDDbParameters* CMCDDbParameter::GetDbTableStructParams()
 
 asam::IMCDDbTable* CMCDDbParameter::GetDbTable()
 {
-    if (m_table)
-        return m_table.get();
+    if (CMCDDbTable* kept = m_table.get())
+        return kept;
     static const char kLocation[] = "MCDDbParameter::GetDbTable";
     const ErrorSite site(kLocation);
     const std::uint32_t type =
@@ -140,21 +139,20 @@ asam::IMCDDbTable* CMCDDbParameter::GetDbTable()
 asam::IMCDDbParameter* CMCDDbParameter::GetDbTableKeyParam()
 {
     static const char kKey[] = "GetDbTableKeyParam";
-    auto kept = m_parameters.find(kKey);
-    if (kept != m_parameters.end())
-        return kept->second.get();
+    if (auto* kept = m_parameters.Find(kKey))
+        return kept;
     const ErrorSite site("MCDDbParameter::GetDbTableKeyParam");
     const std::uint32_t type =
         Guarded(eDB_CONSISTENCY_CHECK_FAILED, mcderr::kDatabase, site, [this] { return Element().GetParameterType(); });
     if (type != kTableStruct)
         RaiseError(eDB_METHOD_NOT_SUPPORTED, mcderr::kProgramViolation, site);
     return Guarded(eDB_CONSISTENCY_CHECK_FAILED, mcderr::kDatabase, site, [this] {
-        OdxParameterElement* element = Element().GetTableKeyParam();
-        if (!element)
-            throw mcderr::Failure();
-        auto parameter = MakeChildParameter(element);
-        m_parameters[kKey] = parameter;
-        return parameter.get();
+        return m_parameters.GetOrBuild(kKey, [this] {
+            OdxParameterElement* element = Element().GetTableKeyParam();
+            if (!element)
+                throw mcderr::Failure();
+            return MakeChildParameter(element);
+        });
     });
 }
 
@@ -207,8 +205,8 @@ void CMCDDbParameter::GetDefaultValueLong(LongValueText* value)
 asam::IMCDConstraint* CMCDDbParameter::GetInternalConstraint()
 {
     static const char kLocation[] = "MCDDbParameter::GetInternalConstraint";
-    if (m_internalConstraint)
-        return m_internalConstraint.get();
+    if (CMCDConstraint* kept = m_internalConstraint.get())
+        return kept;
     const std::uint32_t type = Guarded(eDB_CONSISTENCY_CHECK_FAILED, mcderr::kDatabase, ErrorSite(kLocation),
                                        [this] { return Element().GetParameterType(); });
     if (type == kNrcConst)
@@ -283,8 +281,8 @@ std::uint32_t CMCDDbParameter::GetParameterType()
 asam::IMCDConstraint* CMCDDbParameter::GetPhysicalConstraint()
 {
     static const char kLocation[] = "MCDDbParameter::GetPhysicalConstraint";
-    if (m_physicalConstraint)
-        return m_physicalConstraint.get();
+    if (CMCDConstraint* kept = m_physicalConstraint.get())
+        return kept;
     const ErrorSite site(kLocation);
     const std::uint32_t dataType =
         Guarded(eDB_CONSISTENCY_CHECK_FAILED, mcderr::kDatabase, site, [this] { return GetDataType(); });
@@ -320,16 +318,12 @@ asam::IMCDDbParameters* CMCDDbParameter::GetStructureByKey(const ValueText* key)
                            throw mcderr::Failure();
                        ValueText fresh{};
                        CopyValueText(*key, fresh);
-                       const std::string text = fresh.text;
-                       auto kept = m_structures.find(text);
-                       if (kept != m_structures.end())
-                           return kept->second.get();
-                       OdxNamedList* list = Element().GetStructureByKey(&fresh);
-                       if (!list)
-                           throw mcderr::Failure();
-                       auto collection = MakeChildCollection(list);
-                       m_structures[text] = collection;
-                       return collection.get();
+                       return m_structures.GetOrBuild(fresh.text, [&] {
+                           OdxNamedList* list = Element().GetStructureByKey(&fresh);
+                           if (!list)
+                               throw mcderr::Failure();
+                           return MakeChildCollection(list);
+                       });
                    });
 }
 
@@ -344,21 +338,22 @@ void CMCDDbParameter::GetSystemParameterName(char* name)
 
 asam::IMCDTextTableElements* CMCDDbParameter::GetTextTableElements()
 {
-    if (m_textTableElements)
-        return m_textTableElements.get();
+    if (CMCDTextTableElements* kept = m_textTableElements.get())
+        return kept;
     const ErrorSite site("MCDDbParameter::GetTextTableElements");
     const std::uint32_t dataType =
         Guarded(eRT_INVALID_TYPE, mcderr::kDatabase, site, [this] { return GetDataType(); });
     if (dataType != kTextTable)
         RaiseError(eDB_NOT_TEXTTABLE, mcderr::kDatabase, site);
     return Guarded(eRT_INVALID_TYPE, mcderr::kDatabase, site, [this] {
-        OdxIndexedList* list = Element().GetTextTableElementList();
-        if (!list)
-            throw mcderr::Failure();
-        auto elements = boost::make_shared<CMCDTextTableElements>();
-        elements->SetEngineList(list);
-        m_textTableElements = elements;
-        return elements.get();
+        return m_textTableElements.GetOrBuild([this] {
+            OdxIndexedList* list = Element().GetTextTableElementList();
+            if (!list)
+                throw mcderr::Failure();
+            auto elements = boost::make_shared<CMCDTextTableElements>();
+            elements->SetEngineList(list);
+            return elements;
+        });
     });
 }
 
@@ -386,16 +381,13 @@ CMCDDbParameter* CMCDDbParameter::GetKeyParam()
 {
     static const char kKey[] = "GetKeyParam";
     boost::mutex::scoped_lock lock(m_mutex);
-    auto kept = m_parameters.find(kKey);
-    if (kept != m_parameters.end())
-        return kept->second.get();
     try {
-        OdxParameterElement* element = Element().GetKeyParam();
-        if (!element)
-            return nullptr;
-        auto parameter = MakeChildParameter(element);
-        m_parameters[kKey] = parameter;
-        return parameter.get();
+        return m_parameters.GetOrBuild(kKey, [this]() -> boost::shared_ptr<CMCDDbParameter> {
+            OdxParameterElement* element = Element().GetKeyParam();
+            if (!element)
+                return nullptr;
+            return MakeChildParameter(element);
+        });
     } catch (...) {
         return nullptr;
     }
@@ -417,12 +409,7 @@ CMCDDbParameters* CMCDDbParameter::GetDbParametersByKey(const std::string& key)
         OdxNamedList* list = Element().GetParameterListByKey(buffer);
         if (!list)
             return nullptr;
-        auto kept = m_structures.find(key);
-        if (kept != m_structures.end())
-            return kept->second.get();
-        auto collection = MakeChildCollection(list);
-        m_structures[key] = collection;
-        return collection.get();
+        return m_structures.GetOrBuild(key, [&] { return MakeChildCollection(list); });
     } catch (...) {
         return nullptr;
     }

@@ -12,6 +12,7 @@
 #include <boost/thread/mutex.hpp>
 
 #include "database/DbElement.h"
+#include "database/DbLazyChild.h"
 #include "database/DbNamedCollection.h"
 #include "interface/IMCDDbParameter.h"
 
@@ -82,14 +83,14 @@ private:
     boost::shared_ptr<CMCDDbParameter> MakeChildParameter(OdxParameterElement* element);
 
     CDataMediator* m_mediator = nullptr;
-    std::map<std::string, boost::shared_ptr<CMCDDbParameters>> m_collections;
-    std::map<std::string, boost::shared_ptr<CMCDDbParameter>> m_parameters;
-    std::map<std::string, boost::shared_ptr<CMCDDbParameters>> m_structures;
-    boost::shared_ptr<CMCDDbTable> m_table;
-    boost::shared_ptr<CMCDDbUnit> m_unit;
-    boost::shared_ptr<CMCDConstraint> m_internalConstraint;
-    boost::shared_ptr<CMCDConstraint> m_physicalConstraint;
-    boost::shared_ptr<CMCDTextTableElements> m_textTableElements;
+    LazyChildren<std::string, CMCDDbParameters> m_collections;
+    LazyChildren<std::string, CMCDDbParameter> m_parameters;
+    LazyChildren<std::string, CMCDDbParameters> m_structures;
+    LazyChild<CMCDDbTable> m_table;
+    LazyChild<CMCDDbUnit> m_unit;
+    LazyChild<CMCDConstraint> m_internalConstraint;
+    LazyChild<CMCDConstraint> m_physicalConstraint;
+    LazyChild<CMCDTextTableElements> m_textTableElements;
     boost::mutex m_mutex;
 };
 

@@ -10,6 +10,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include "database/DbElement.h"
+#include "database/DbLazyChild.h"
 #include "database/DbParameter.h"
 
 // Derived is the concrete shell class, which is also the class of its length key.
@@ -76,20 +77,21 @@ public:
     // building it fails. Takes no lock.
     Interface* GetLengthKey() override
     {
-        if (m_lengthKey)
-            return m_lengthKey.get();
+        if (Derived* kept = m_lengthKey.get())
+            return kept;
         return Guarded(asam::mcd::eDB_INFORMATION_NOT_AVAILABLE, mcderr::kDatabase,
                        ErrorSite(*this, "::GetLengthKey"), [this]() -> Interface* {
-                           if (!this->m_element)
-                               throw mcderr::Failure();
-                           EngineElement* element = this->m_element->GetLengthKey();
-                           if (!element)
-                               throw mcderr::Failure();
-                           auto lengthKey = boost::make_shared<Derived>();
-                           lengthKey->SetContext(m_mediator);
-                           lengthKey->SetEngineObject(element);
-                           m_lengthKey = lengthKey;
-                           return m_lengthKey.get();
+                           return m_lengthKey.GetOrBuild([this] {
+                               if (!this->m_element)
+                                   throw mcderr::Failure();
+                               EngineElement* element = this->m_element->GetLengthKey();
+                               if (!element)
+                                   throw mcderr::Failure();
+                               auto lengthKey = boost::make_shared<Derived>();
+                               lengthKey->SetContext(m_mediator);
+                               lengthKey->SetEngineObject(element);
+                               return lengthKey;
+                           });
                        });
     }
 
@@ -99,7 +101,7 @@ public:
     }
 
 private:
-    boost::shared_ptr<Derived> m_lengthKey;
+    LazyChild<Derived> m_lengthKey;
     boost::shared_ptr<CMCDDbParameter> m_inner;
     CDataMediator* m_mediator = nullptr;
 };

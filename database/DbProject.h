@@ -6,6 +6,7 @@
 #include <boost/shared_ptr.hpp>
 #include <boost/thread/mutex.hpp>
 
+#include "database/DbLazyChild.h"
 #include "interface/IMCDDbProject.h"
 
 class CMCDProject;
@@ -24,7 +25,7 @@ public:
 
 private:
     CMCDProject* m_project;
-    boost::shared_ptr<CMCDDbVehicleInformations> m_vehicleInformations;
+    LazyChild<CMCDDbVehicleInformations> m_vehicleInformations;
     boost::mutex m_mutex;
 };
 

@@ -9,9 +9,9 @@ asam::mcd::MCDObjectType CMCDDbProjectDescription::GetObjectType()
 {
     return asam::mcd::eMCDDBPROJECTDESCRIPTION;
 }
-void CMCDDbProjectDescription::GetDescription(char* description) { CopyName(description, m_record->description); }
-void CMCDDbProjectDescription::GetLongName(char* longName) { CopyName(longName, m_record->longName); }
-void CMCDDbProjectDescription::GetShortName(char* shortName) { CopyName(shortName, m_record->shortName); }
+void CMCDDbProjectDescription::GetDescription(char* description) { CopyName(description, m_record->description, TextEncoding::kAnsi); }
+void CMCDDbProjectDescription::GetLongName(char* longName) { CopyName(longName, m_record->longName, TextEncoding::kAnsi); }
+void CMCDDbProjectDescription::GetShortName(char* shortName) { CopyName(shortName, m_record->shortName, TextEncoding::kAnsi); }
 
 asam::mcd::MCDObjectType CMCDDbProjectDescriptions::GetObjectType()
 {
@@ -26,7 +26,7 @@ void CMCDDbProjectDescriptions::GetNames(NameSlot* names)
     std::uint32_t position = 0;
     for (const ProjectDescriptionRecord& record : m_records.get<ByIndex>())
         byPosition[++position] = record.shortName;
-    CopyNameSetToArray(names, byPosition);
+    CopyNameSetToArray(names, byPosition, TextEncoding::kAnsi);
 }
 
 asam::IMCDDbProjectDescription* CMCDDbProjectDescriptions::GetItemByIndex(std::uint32_t index)
@@ -43,16 +43,13 @@ asam::IMCDDbProjectDescription* CMCDDbProjectDescriptions::GetItemByName(const s
 {
     return Guarded(asam::mcd::eRT_NAME_NOT_FOUND, mcderr::kPlain, ErrorSite(*this, "::GetItemByName"),
                    [&]() -> asam::IMCDDbProjectDescription* {
-                       auto cached = m_items.find(name);
-                       if (cached != m_items.end())
-                           return cached->second.get();
-                       const auto& byName = m_records.get<ByShortName>();
-                       auto found = byName.find(name);
-                       if (found == byName.end())
-                           throw mcderr::Failure();
-                       auto item = boost::make_shared<CMCDDbProjectDescription>(&*found);
-                       m_items[name] = item;
-                       return item.get();
+                       return m_items.GetOrBuild(name, [&] {
+                           const auto& byName = m_records.get<ByShortName>();
+                           auto found = byName.find(name);
+                           if (found == byName.end())
+                               throw mcderr::Failure();
+                           return boost::make_shared<CMCDDbProjectDescription>(&*found);
+                       });
                    });
 }
 

@@ -12,6 +12,7 @@
 #include <boost/multi_index_container.hpp>
 #include <boost/shared_ptr.hpp>
 
+#include "database/DbLazyChild.h"
 #include "interface/IMCDDbProject.h"
 #include "system/ProjectStore.h"
 
@@ -56,7 +57,7 @@ private:
         Records;
 
     Records m_records;
-    std::map<std::string, boost::shared_ptr<CMCDDbProjectDescription>> m_items;
+    LazyChildren<std::string, CMCDDbProjectDescription> m_items;
 };
 
 #endif

@@ -30,7 +30,7 @@ void QuietNameOperation(Element* element, char* text, Call&& call)
 
 // A kept child that answers null for every failure, a missing engine object included.
 template <class Child, class AskEngine, class Configure = lazychild::NoConfigure>
-Child* QuietLazyChild(boost::shared_ptr<Child>& member, AskEngine&& askEngine, Configure&& configure = Configure())
+Child* QuietLazyChild(LazyChild<Child>& member, AskEngine&& askEngine, Configure&& configure = Configure())
 {
     try {
         return GetLazyChild(member, "", MissingChild::kNull, askEngine, configure);
@@ -131,7 +131,7 @@ std::int32_t CMCDDbProtocolParameter::GetBytePosition()
 void CMCDDbProtocolParameter::GetCodedDefaultValue(ValueText* value)
 {
     if (value)
-        value->text[0] = '\0';
+        ClearValueText(*value);
 }
 
 std::uint32_t CMCDDbProtocolParameter::GetDataType()
@@ -236,7 +236,7 @@ std::int32_t CMCDDbProtocolParameter::PassThroughB() { return m_element ? m_elem
 
 asam::IMCDDbParameters* CMCDDbProtocolParameter::GetStructureByKey(const ValueText*) { return nullptr; }
 
-void CMCDDbProtocolParameter::GetSystemParameterName(char*) {}
+void CMCDDbProtocolParameter::GetSystemParameterName(char* name) { CopyName(name, std::string()); }
 
 asam::IMCDTextTableElements* CMCDDbProtocolParameter::GetTextTableElements() { return nullptr; }
 
@@ -250,7 +250,10 @@ std::int32_t CMCDDbProtocolParameter::PassThroughE() { return m_element ? m_elem
 
 asam::IMCDDbParameter* CMCDDbProtocolParameter::GetKeyParam() { return nullptr; }
 
-void CMCDDbProtocolParameter::GetCodingDescription(char*) {}
+void CMCDDbProtocolParameter::GetCodingDescription(char* description)
+{
+    CopyText(description, 1, std::string());
+}
 
 asam::IMCDDbRequestParameter* CMCDDbProtocolParameter::GetLengthKey() { return nullptr; }
 

@@ -13,6 +13,7 @@
 #include <boost/shared_ptr.hpp>
 #include <boost/thread/mutex.hpp>
 
+#include "database/DbLazyChild.h"
 #include "database/DbNamedCollection.h"
 #include "engine/api/OdxElements.h"
 #include "interface/IMCDDbProtocolStack.h"
@@ -87,7 +88,7 @@ public:
 
 private:
     OdxProtocolStackElement* m_element = nullptr;
-    boost::shared_ptr<CMCDDbProtocolParameters> m_parameters;
+    LazyChild<CMCDDbProtocolParameters> m_parameters;
     boost::mutex m_mutex;
     CDataMediator* m_mediator = nullptr;
 };
@@ -115,7 +116,7 @@ public:
     std::int32_t PassThroughA() override;
     std::int32_t GetBytePosition() override;
     // Empties the caller's text and keeps its type code; the engine is not asked.
-    void GetCodedDefaultValue(ValueText* value) override;
+    void GetCodedDefaultValue(ValueText* value) override;  // a cleared record; the engine is not asked
     std::uint32_t GetDataType() override;  // the engine's code, unmapped; 0 when the engine fails
     asam::IMCDDbParameters* GetDbParameters() override;  // built once; null when none
     asam::IMCDDbTable* GetDbTable() override;
@@ -136,14 +137,14 @@ public:
     std::int32_t GetRadix() override;  // 10 when the engine fails
     std::int32_t PassThroughB() override;
     asam::IMCDDbParameters* GetStructureByKey(const ValueText* key) override;
-    void GetSystemParameterName(char* name) override;  // leaves the buffer as it was
+    void GetSystemParameterName(char* name) override;  // writes the empty text
     asam::IMCDTextTableElements* GetTextTableElements() override;
     bool IsComplex() override;
     std::int32_t PassThroughC() override;
     std::int32_t PassThroughD(char* text) override;
     std::int32_t PassThroughE() override;
     asam::IMCDDbParameter* GetKeyParam() override;
-    void GetCodingDescription(char* description) override;  // leaves the buffer as it was
+    void GetCodingDescription(char* description) override;  // writes the empty text
     asam::IMCDDbRequestParameter* GetLengthKey() override;
     bool PassThroughF() override;  // false; the engine is not asked
 
@@ -156,8 +157,8 @@ private:
     OdxParameterElement& Engine() const;
 
     OdxParameterElement* m_element = nullptr;
-    boost::shared_ptr<CMCDDbParameters> m_children;
-    boost::shared_ptr<CMCDDbUnit> m_unit;
+    LazyChild<CMCDDbParameters> m_children;
+    LazyChild<CMCDDbUnit> m_unit;
     CDataMediator* m_mediator = nullptr;
 };
 

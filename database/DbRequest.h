@@ -9,6 +9,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include "database/DbElement.h"
+#include "database/DbLazyChild.h"
 #include "database/DbNamedCollection.h"
 #include "database/DbParameterShell.h"
 #include "interface/IMCDDbRequest.h"
@@ -42,7 +43,7 @@ public:
     std::int32_t PassThroughE() override;
 
 private:
-    boost::shared_ptr<CMCDDbRequestParameters> m_parameters;
+    LazyChild<CMCDDbRequestParameters> m_parameters;
     CDataMediator* m_mediator = nullptr;
 };
 

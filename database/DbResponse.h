@@ -9,6 +9,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include "database/DbElement.h"
+#include "database/DbLazyChild.h"
 #include "database/DbNamedCollection.h"
 #include "database/DbParameterShell.h"
 #include "interface/IMCDDbResponse.h"
@@ -26,7 +27,7 @@ public:
     const asam::A_Values* GetNrcConstValues() override;
 
 private:
-    boost::shared_ptr<asam::A_Values> m_constValues;
+    LazyChild<asam::A_Values> m_constValues;
 };
 
 class CMCDDbResponseParameters
@@ -46,7 +47,7 @@ public:
     std::int32_t PassThroughB() override;
 
 private:
-    boost::shared_ptr<CMCDDbResponseParameters> m_parameters;
+    LazyChild<CMCDDbResponseParameters> m_parameters;
     CDataMediator* m_mediator = nullptr;
 };
 

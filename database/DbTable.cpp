@@ -97,7 +97,7 @@ std::uint32_t CMCDDbTableParameter::GetDataType()
 
 asam::IMCDDbParameters* CMCDDbTableParameter::GetDbParameters()
 {
-    return GetLazyChild(m_children["GetDbParameters"], "MCDDbTableParameter::GetDbParameters",
+    return GetLazyChild(m_children, "MCDDbTableParameter::GetDbParameters",
                         MissingChild::kConsistencyError, [this] { return Element().GetParameterList(); },
                         OwnedCollectionSetup<asam::IMCDObject, CDataMediator>{this, m_mediator});
 }
@@ -323,18 +323,19 @@ asam::IMCDDbDiagComPrimitives* CMCDDbTable::GetDbDiagComPrimitives()
 
 asam::IMCDDbTableParameters* CMCDDbTable::GetDbTableRows()
 {
-    if (m_rows)
-        return m_rows.get();
+    if (CMCDDbTableParameters* kept = m_rows.get())
+        return kept;
     return Guarded(eDB_CONSISTENCY_CHECK_FAILED, mcderr::kDatabase, ErrorSite(*this, "::GetDbTableRows"), [this] {
-        OdxTableRowList* list = Element().GetTableRowList();
-        if (!list)
-            throw mcderr::Failure();
-        auto rows = boost::make_shared<CMCDDbTableParameters>();
-        rows->SetEngineList(list);
-        rows->FillRows();
-        rows->SetItemContext(m_mediator);
-        m_rows = rows;
-        return rows.get();
+        return m_rows.GetOrBuild([this] {
+            OdxTableRowList* list = Element().GetTableRowList();
+            if (!list)
+                throw mcderr::Failure();
+            auto rows = boost::make_shared<CMCDDbTableParameters>();
+            rows->SetEngineList(list);
+            rows->FillRows();
+            rows->SetItemContext(m_mediator);
+            return rows;
+        });
     });
 }
 

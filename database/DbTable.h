@@ -14,6 +14,7 @@
 
 #include "database/DbElement.h"
 #include "database/DbKeyedCollection.h"
+#include "database/DbLazyChild.h"
 #include "database/DbNamedCollection.h"
 #include "interface/IMCDDbTable.h"
 
@@ -80,7 +81,7 @@ public:
 private:
     [[noreturn]] void Unsupported(asam::mcd::MCDErrorCodes code, const char* kind, const char* operation) const;
 
-    std::map<std::string, boost::shared_ptr<CMCDDbParameters>> m_children;
+    LazyChild<CMCDDbParameters> m_children;
     CDataMediator* m_mediator = nullptr;
 };
 
@@ -118,7 +119,7 @@ public:
     std::int32_t GetTableInfo() override;
 
 private:
-    boost::shared_ptr<CMCDDbTableParameters> m_rows;
+    LazyChild<CMCDDbTableParameters> m_rows;
     CDataMediator* m_mediator = nullptr;
 };
 

@@ -9,6 +9,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include "database/DbElement.h"
+#include "database/DbLazyChild.h"
 #include "database/DbNamedCollection.h"
 #include "interface/IMCDDbUnit.h"
 
@@ -39,8 +40,8 @@ public:
     double GetOffset() override;  // 0.0 when the engine fails
 
 private:
-    boost::shared_ptr<CMCDDbPhysicalDimension> m_physicalDimension;
-    boost::shared_ptr<CMCDDbUnitGroups> m_unitGroups;
+    LazyChild<CMCDDbPhysicalDimension> m_physicalDimension;
+    LazyChild<CMCDDbUnitGroups> m_unitGroups;
 };
 
 class CMCDDbUnitGroup : public DbElement<asam::IMCDDbUnitGroup, OdxUnitGroupElement, asam::mcd::eMCDDBUNIT> {
@@ -49,7 +50,7 @@ public:
     asam::IMCDDbUnits* GetUnits() override;
 
 private:
-    boost::shared_ptr<CMCDDbUnits> m_units;
+    LazyChild<CMCDDbUnits> m_units;
 };
 
 class CMCDDbUnits

@@ -8,6 +8,7 @@
 #include <boost/thread/mutex.hpp>
 
 #include "database/DbElement.h"
+#include "database/DbLazyChild.h"
 #include "database/DbNamedCollection.h"
 #include "interface/IMCDDbVehicleInformation.h"
 #include "system/FreeHelper.h"
@@ -28,7 +29,7 @@ public:
     std::int32_t PassThroughA() override;
 
 private:
-    boost::shared_ptr<CMCDDbLogicalLinks> m_logicalLinks;
+    LazyChild<CMCDDbLogicalLinks> m_logicalLinks;
     boost::mutex m_mutex;
     CFreeHelper* m_registry = nullptr;
 };

@@ -1,8 +1,36 @@
 #include "engine/NamedList.h"
 
+#include <unordered_set>
+
 #include "engine/EngineText.h"
 
 namespace engine {
+
+void NamedList::NameSlots()
+{
+    std::call_once(m_slotsNamed, [this] {
+        std::unordered_set<std::string> taken;
+        for (const Entry& entry : m_entries)
+            if (entry.name.size() <= kListNameBytes)
+                taken.insert(entry.name);
+        for (std::size_t i = 0; i < m_entries.size(); ++i) {
+            Entry& entry = m_entries[i];
+            if (entry.name.size() <= kListNameBytes) {
+                entry.slotName = entry.name;
+                continue;
+            }
+            std::string slot = entry.name.substr(0, CutLength(entry.name, kListNameBytes));
+            // Two long names with the same first bytes: the later one ends in "~" and its position.
+            for (std::size_t tag = i + 1; taken.count(slot) != 0; tag += m_entries.size()) {
+                const std::string suffix = "~" + std::to_string(tag);
+                slot = entry.name.substr(0, CutLength(entry.name, kListNameBytes - suffix.size())) + suffix;
+            }
+            taken.insert(slot);
+            m_slots.emplace(slot, i);
+            entry.slotName = slot;
+        }
+    });
+}
 
 bool NamedList::Add(const std::string& name, OdxElement* element, const std::string& secondName)
 {
@@ -18,14 +46,19 @@ void NamedList::GetNames(EngineNameSlot* names)
 {
     if (!names)
         return;
+    NameSlots();
     for (std::size_t i = 0; i < m_entries.size(); ++i)
-        CopyCut(m_entries[i].name, names[i], kListNameBytes);
+        CopyCut(m_entries[i].slotName, names[i], kListNameBytes);
 }
 
 OdxElement* NamedList::GetItemByName(const std::string& name)
 {
     const auto found = m_index.find(name);
-    return found == m_index.end() ? nullptr : m_entries[found->second].element;
+    if (found != m_index.end())
+        return m_entries[found->second].element;
+    NameSlots();
+    const auto slot = m_slots.find(name);
+    return slot == m_slots.end() ? nullptr : m_entries[slot->second].element;
 }
 
 void NamedList::ReleaseItemByName(const char*) {}

@@ -1,6 +1,9 @@
 // The one named list of the engine: elements in insertion order under unique names (the first
 // of a duplicated name wins), with optional second names. Filled once by its maker before it
 // is handed out, read-only afterwards; it points to elements, which the element store owns.
+// A name slot holds 128 bytes: an item whose name is longer is listed under a slot name (its
+// name cut, made unique where two cuts meet), under which it is found as under its name, so
+// that every item counted is reachable by what its slot says.
 // `LazyList` holds the list an element builds on first request.
 #ifndef MCD_ENGINE_NAMEDLIST_H
 #define MCD_ENGINE_NAMEDLIST_H
@@ -32,9 +35,15 @@ private:
         std::string name;
         std::string secondName;
         OdxElement* element;
+        std::string slotName;  // what its name slot holds; set on the first read
     };
+    // Gives every entry its slot name, once, on the first read.
+    void NameSlots();
+
     std::vector<Entry> m_entries;
     std::unordered_map<std::string, std::size_t> m_index;
+    std::once_flag m_slotsNamed;
+    std::unordered_map<std::string, std::size_t> m_slots;  // slot names that are not names
 };
 
 // The list of one owner, built by the owner's function on the first request (serialised), the

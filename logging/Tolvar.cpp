@@ -1,91 +1,356 @@
 #include "Tolvar.h"
 
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
-#include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace {
 
 const char kDefaultChannel[] = "DefaultLog";
+// The file grows in steps of this size; closing it trims it to the bytes written.
+constexpr std::uint64_t kGrowStep = 4u << 20;
 
-// Open log files by channel and folder: the log follows the current directory.
-// Never destroyed, so lines written while the process exits (a project closed by a
-// static destructor) still find it.
-struct Channels {
-    std::mutex mutex;
-    std::map<std::string, std::map<std::string, std::FILE*>> files;  // channel -> folder -> file
+// ---------------------------------------------------------------------------------------------
+// Following the current directory without a system call per line: chdir and fchdir of this
+// library count every change of directory. When the program's calls reach them (this library
+// comes before the C library in symbol look-up), the count tells whether the directory may have
+// changed; otherwise every line asks for the current directory.
 
-    std::FILE* Open(const std::string& channel)
-    {
-        char cwd[4096];
-        if (!::getcwd(cwd, sizeof cwd))
-            return nullptr;
-        std::string folder = std::string(cwd) + "/Log";
-        auto& byFolder = files[channel];
-        auto it = byFolder.find(folder);
-        if (it != byFolder.end())
-            return it->second;
-        ::mkdir(folder.c_str(), 0755);
-        std::FILE* file = std::fopen((folder + "/" + channel + ".log").c_str(), "a");
-        if (file)
-            byFolder[folder] = file;
-        return file;
-    }
-};
+std::atomic<std::uint64_t> DirectoryChanges{0};
 
-Channels& TheChannels()
+// Calls the C library's function that the wrapper stands for and counts the change.
+template <class Arg>
+int CountedChange(int (*next)(Arg), Arg arg)
 {
-    static Channels* channels = new Channels;
-    return *channels;
+    if (!next) {
+        errno = ENOSYS;
+        return -1;
+    }
+    const int result = next(arg);
+    DirectoryChanges.fetch_add(1, std::memory_order_release);
+    return result;
+}
+
+template <class Fn>
+Fn NextSymbol(const char* name)
+{
+    return reinterpret_cast<Fn>(::dlsym(RTLD_NEXT, name));
 }
 
 }  // namespace
+
+extern "C" __attribute__((visibility("hidden"))) int TolvarChdir(const char* path)
+{
+    static const auto next = NextSymbol<int (*)(const char*)>("chdir");
+    return CountedChange(next, path);
+}
+
+extern "C" __attribute__((visibility("hidden"))) int TolvarFchdir(int fd)
+{
+    static const auto next = NextSymbol<int (*)(int)>("fchdir");
+    return CountedChange(next, fd);
+}
+
+namespace {
+
+bool DirectoryChangesAreSeen()
+{
+    return ::dlsym(RTLD_DEFAULT, "chdir") == reinterpret_cast<void*>(&TolvarChdir) &&
+           ::dlsym(RTLD_DEFAULT, "fchdir") == reinterpret_cast<void*>(&TolvarFchdir);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The written length and the size of the open file, shared with the children the process forks,
+// so that their lines follow the parent's instead of overwriting them.
+struct SharedTail {
+    pthread_mutex_t mutex;  // process-shared and robust
+    std::uint64_t end;      // bytes written
+    std::uint64_t size;     // the file's size
+};
+
+class TailLock {
+public:
+    explicit TailLock(SharedTail& tail) : m_tail(tail)
+    {
+        if (pthread_mutex_lock(&m_tail.mutex) == EOWNERDEAD)
+            pthread_mutex_consistent(&m_tail.mutex);  // a child died while appending: its line is whole or absent
+    }
+    ~TailLock() { pthread_mutex_unlock(&m_tail.mutex); }
+    TailLock(const TailLock&) = delete;
+    TailLock& operator=(const TailLock&) = delete;
+
+private:
+    SharedTail& m_tail;
+};
+
+// The length of the file's text: its size less the unwritten end that a writer which died
+// before closing left behind.
+std::uint64_t WrittenLength(int fd, std::uint64_t size)
+{
+    std::vector<char> block(64 * 1024);
+    std::uint64_t end = size;
+    while (end > 0) {
+        const std::uint64_t from = end > block.size() ? end - block.size() : 0;
+        const ssize_t got = ::pread(fd, block.data(), end - from, static_cast<off_t>(from));
+        if (got != static_cast<ssize_t>(end - from))
+            return size;
+        std::uint64_t at = end - from;
+        while (at > 0 && block[at - 1] == '\0')
+            --at;
+        if (at > 0)
+            return from + at;
+        end = from;
+    }
+    return 0;
+}
+
+// One log file mapped into memory. Lines are copied into the mapping, where they belong to the
+// file at once: they reach it even when the process dies right after writing them.
+class LogFile {
+public:
+    // Opens <folder>/<channel>.log, or, when another process writes that file, a file of this
+    // process's own beside it.
+    bool Open(const std::string& folder)
+    {
+        ::mkdir(folder.c_str(), 0755);
+        const std::string base = folder + "/" + kDefaultChannel;
+        int fd = OpenLocked(base + ".log");
+        if (fd < 0)
+            fd = OpenLocked(base + "." + std::to_string(::getpid()) + ".log");
+        if (fd < 0)
+            return false;
+        void* page = ::mmap(nullptr, sizeof(SharedTail), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+        struct stat status {};
+        if (page == MAP_FAILED || ::fstat(fd, &status) != 0) {
+            if (page != MAP_FAILED)
+                ::munmap(page, sizeof(SharedTail));
+            ::close(fd);
+            return false;
+        }
+        m_tail = new (page) SharedTail;
+        pthread_mutexattr_t attributes;
+        pthread_mutexattr_init(&attributes);
+        pthread_mutexattr_setpshared(&attributes, PTHREAD_PROCESS_SHARED);
+        pthread_mutexattr_setrobust(&attributes, PTHREAD_MUTEX_ROBUST);
+        pthread_mutex_init(&m_tail->mutex, &attributes);
+        pthread_mutexattr_destroy(&attributes);
+        m_tail->size = static_cast<std::uint64_t>(status.st_size);
+        m_tail->end = WrittenLength(fd, m_tail->size);
+        m_fd = fd;
+        m_opener = ::getpid();
+        m_folder = folder;
+        return true;
+    }
+
+    // Trims the file to its text (only the process that opened it: a forked child leaves the
+    // file to its parent) and lets go of it.
+    void Close()
+    {
+        if (m_fd < 0)
+            return;
+        {
+            TailLock lock(*m_tail);
+            if (::getpid() == m_opener && ::ftruncate(m_fd, static_cast<off_t>(m_tail->end)) == 0)
+                m_tail->size = m_tail->end;
+        }
+        if (m_map)
+            ::munmap(m_map, m_mapped);
+        ::close(m_fd);
+        ::munmap(m_tail, sizeof(SharedTail));
+        m_fd = -1;
+        m_map = nullptr;
+        m_mapped = 0;
+        m_tail = nullptr;
+        m_folder.clear();
+    }
+
+    bool IsOpen() const { return m_fd >= 0; }
+    const std::string& Folder() const { return m_folder; }
+
+    // Appends the bytes; a system call only when the file must grow.
+    bool Append(const char* bytes, std::size_t length)
+    {
+        TailLock lock(*m_tail);
+        const std::uint64_t end = m_tail->end + length;
+        if (end > m_tail->size) {
+            const std::uint64_t size = (end / kGrowStep + 1) * kGrowStep;
+            if (::ftruncate(m_fd, static_cast<off_t>(size)) != 0)
+                return false;
+            m_tail->size = size;
+        }
+        if (end > m_mapped && !Map(m_tail->size))
+            return false;
+        std::memcpy(m_map + m_tail->end, bytes, length);
+        m_tail->end = end;
+        return true;
+    }
+
+private:
+    static int OpenLocked(const std::string& path)
+    {
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0)
+            return -1;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
+    }
+
+    bool Map(std::uint64_t size)
+    {
+        void* map = m_map ? ::mremap(m_map, m_mapped, size, MREMAP_MAYMOVE)
+                          : ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, m_fd, 0);
+        if (map == MAP_FAILED)
+            return false;
+        m_map = static_cast<char*>(map);
+        m_mapped = size;
+        return true;
+    }
+
+    int m_fd = -1;
+    char* m_map = nullptr;
+    std::uint64_t m_mapped = 0;
+    SharedTail* m_tail = nullptr;
+    pid_t m_opener = 0;
+    std::string m_folder;
+};
+
+// The one open log file, which follows the current directory. Never destroyed, so lines written
+// while the process exits still find it; the file is trimmed when the library is unloaded.
+struct Log {
+    std::mutex mutex;
+    LogFile file;
+    bool changesSeen = DirectoryChangesAreSeen();
+    std::uint64_t changesAtOpen = 0;
+    std::time_t stampSecond = -1;
+    char stamp[32] = {};
+
+    // The file of the current directory, opened or switched to when the directory changed.
+    LogFile* Current()
+    {
+        const std::uint64_t changes = DirectoryChanges.load(std::memory_order_acquire);
+        if (file.IsOpen() && changesSeen && changes == changesAtOpen)
+            return &file;
+        char cwd[4096];
+        if (!::getcwd(cwd, sizeof cwd))
+            return file.IsOpen() ? &file : nullptr;
+        const std::string folder = std::string(cwd) + "/Log";
+        if (file.IsOpen() && folder == file.Folder()) {
+            changesAtOpen = changes;
+            return &file;
+        }
+        file.Close();
+        if (!file.Open(folder))
+            return nullptr;
+        changesAtOpen = changes;
+        return &file;
+    }
+
+    // "YYYY-MM-DD hh:mm:ss" of the second, formatted once per second.
+    const char* Stamp(std::time_t second)
+    {
+        if (second != stampSecond) {
+            tm local{};
+            localtime_r(&second, &local);
+            std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
+            stampSecond = second;
+        }
+        return stamp;
+    }
+};
+
+Log* TheLog = nullptr;
+std::once_flag TheLogMade;
+
+// The thread's id, asked once per thread (again in a forked child).
+thread_local long ThreadId = 0;
+
+void BeforeFork() { TheLog->mutex.lock(); }
+void AfterFork() { TheLog->mutex.unlock(); }
+void InForkedChild()
+{
+    ThreadId = 0;
+    TheLog->mutex.unlock();
+}
+
+Log& TheLogObject()
+{
+    std::call_once(TheLogMade, [] {
+        TheLog = new Log;
+        pthread_atfork(&BeforeFork, &AfterFork, &InForkedChild);
+    });
+    return *TheLog;
+}
+
+__attribute__((destructor)) void CloseAtUnload()
+{
+    if (!TheLog)
+        return;
+    std::lock_guard<std::mutex> lock(TheLog->mutex);
+    TheLog->file.Close();
+}
+
+}  // namespace
+
+extern "C" TOLVAR_API int chdir(const char* path) __attribute__((alias("TolvarChdir")));
+extern "C" TOLVAR_API int fchdir(int fd) __attribute__((alias("TolvarFchdir")));
 
 extern "C" int WriteLogD(const char* text, int level)
 {
     try {
         timespec now{};
         clock_gettime(CLOCK_REALTIME, &now);
-        long tid = static_cast<long>(::syscall(SYS_gettid));
+        if (ThreadId == 0)
+            ThreadId = static_cast<long>(::syscall(SYS_gettid));
+        const char* body = text ? text : "";
+        const std::size_t bodyLength = std::strlen(body);
 
-        Channels& channels = TheChannels();
-        std::lock_guard<std::mutex> lock(channels.mutex);
-        // The time-zone state behind localtime_r is read under the lock as well.
-        tm local{};
-        localtime_r(&now.tv_sec, &local);
-        char stamp[40];
-        std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
-        std::FILE* file = channels.Open(kDefaultChannel);
+        Log& log = TheLogObject();
+        std::lock_guard<std::mutex> lock(log.mutex);
+        LogFile* file = log.Current();
         if (!file)
             return -1;
-        std::fprintf(file, "%s.%03ld [%ld] <%d> %s\n", stamp, now.tv_nsec / 1000000, tid, level,
-                     text ? text : "");
-        return 0;
+        char head[96];
+        const int headLength = std::snprintf(head, sizeof head, "%s.%03ld [%ld] <%d> ", log.Stamp(now.tv_sec),
+                                             now.tv_nsec / 1000000, ThreadId, level);
+        if (headLength <= 0 || static_cast<std::size_t>(headLength) >= sizeof head)
+            return -1;
+        char small[512];
+        const std::size_t length = static_cast<std::size_t>(headLength) + bodyLength + 1;
+        std::vector<char> large;
+        char* line = small;
+        if (length > sizeof small) {
+            large.resize(length);
+            line = large.data();
+        }
+        std::memcpy(line, head, static_cast<std::size_t>(headLength));
+        std::memcpy(line + headLength, body, bodyLength);
+        line[length - 1] = '\n';
+        return file->Append(line, length) ? 0 : -1;
     } catch (...) {
         return -1;
     }
 }
 
-extern "C" int FlushLog(const char* channel)
+extern "C" int FlushLog(const char*)
 {
-    try {
-        Channels& channels = TheChannels();
-        std::lock_guard<std::mutex> lock(channels.mutex);
-        auto it = channels.files.find(channel ? channel : kDefaultChannel);
-        if (it == channels.files.end())
-            return 0;
-        int result = 0;
-        for (auto& entry : it->second)
-            if (std::fflush(entry.second) != 0)
-                result = -1;
-        return result;
-    } catch (...) {
-        return -1;
-    }
+    // A line is in the file as soon as it is written.
+    return 0;
 }

@@ -22,9 +22,9 @@ asam::mcd::MCDObjectType CMCDProject::GetObjectType() { return asam::mcd::eMCDPR
 
 void CMCDProject::GetDescription(char* description) { CopyName(description, std::string()); }
 
-void CMCDProject::GetLongName(char* longName) { CopyName(longName, m_record.longName); }
+void CMCDProject::GetLongName(char* longName) { CopyName(longName, m_record.longName, TextEncoding::kAnsi); }
 
-void CMCDProject::GetShortName(char* shortName) { CopyName(shortName, m_record.shortName); }
+void CMCDProject::GetShortName(char* shortName) { CopyName(shortName, m_record.shortName, TextEncoding::kAnsi); }
 
 void CMCDProject::Reserved1() {}
 

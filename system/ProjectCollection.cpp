@@ -28,11 +28,11 @@ CMCDProject* CMCDProjectCollection::FindProject(const std::string& name)
     return found == m_projects.end() ? nullptr : found->second.get();
 }
 
-void CMCDProjectCollection::StoreProject(const std::string& name,
-                                         const boost::shared_ptr<CMCDProject>& project)
+CMCDProject* CMCDProjectCollection::StoreProject(const std::string& name,
+                                                 const boost::shared_ptr<CMCDProject>& project)
 {
     boost::mutex::scoped_lock lock(m_mutex);
-    m_projects[name] = project;
+    return m_projects.emplace(name, project).first->second.get();
 }
 
 void CMCDProjectCollection::RemoveProject(const std::string& name)
@@ -43,6 +43,18 @@ void CMCDProjectCollection::RemoveProject(const std::string& name)
         return;
     ReleaseQuietly(*found->second);
     m_projects.erase(found);
+}
+
+void CMCDProjectCollection::RemoveProject(const asam::IMCDProject* project)
+{
+    boost::mutex::scoped_lock lock(m_mutex);
+    for (auto entry = m_projects.begin(); entry != m_projects.end(); ++entry) {
+        if (static_cast<const asam::IMCDProject*>(entry->second.get()) == project) {
+            ReleaseQuietly(*entry->second);
+            m_projects.erase(entry);
+            return;
+        }
+    }
 }
 
 void CMCDProjectCollection::RemoveAllProjects()

@@ -10,14 +10,22 @@
 #include <boost/thread/mutex.hpp>
 
 class CMCDProject;
+namespace asam {
+class IMCDProject;
+}
 
 class CMCDProjectCollection {
 public:
     ~CMCDProjectCollection();
     CMCDProject* FindProject(const std::string& name);
-    void StoreProject(const std::string& name, const boost::shared_ptr<CMCDProject>& project);
+    // Stores the project under the name unless a project is stored there already; answers the
+    // project stored under the name afterwards, which the caller hands out.
+    CMCDProject* StoreProject(const std::string& name, const boost::shared_ptr<CMCDProject>& project);
     // Releases the project's children and engine service, then destroys it; unknown names change nothing.
     void RemoveProject(const std::string& name);
+    // The same for the stored project at that address; an address not stored changes nothing and
+    // is never read.
+    void RemoveProject(const asam::IMCDProject* project);
     // The same for every project, in name order.
     void RemoveAllProjects();
     // The name under which a project is stored, or empty.

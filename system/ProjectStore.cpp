@@ -101,6 +101,52 @@ void CMCDSystem::ScanProjects()
     m_projectDescriptions = descriptions;
 }
 
+namespace {
+
+// True when the path is the folder or lies below it (both made absolute, links resolved).
+bool LiesWithin(const fs::path& path, const fs::path& folder)
+{
+    if (!fs::exists(folder))
+        return false;
+    const fs::path inner = fs::weakly_canonical(fs::absolute(path));
+    const fs::path outer = fs::canonical(folder);
+    auto at = inner.begin();
+    for (auto part = outer.begin(); part != outer.end(); ++part, ++at)
+        if (at == inner.end() || *at != *part)
+            return false;
+    return true;
+}
+
+// A fresh name beside the folder, hidden from the scan (no project is named so).
+fs::path Beside(const fs::path& folder, const char* purpose)
+{
+    return folder.parent_path() / fs::unique_path("." + folder.filename().string() + purpose + "-%%%%%%%%");
+}
+
+// The new project folder, complete: the source under its own name and the configuration
+// from the template with the two texts.
+void BuildProjectFolder(const fs::path& folder, const fs::path& source, const std::string& longName,
+                        const std::string& description)
+{
+    fs::create_directory(folder);
+    fs::copy_file(source, folder / source.filename(), fs::copy_option::fail_if_exists);
+    const fs::path config = folder / kProjConfig;
+    fs::copy_file(platform::CurrentDirectory() / kConfigFile / kProjConfig, config, fs::copy_option::fail_if_exists);
+    pt::ptree tree;
+    pt::read_xml(config.string(), tree, pt::xml_parser::trim_whitespace);
+    tree.put("config.longname", AnsiToUtf8(longName.c_str()));
+    tree.put("config.description", AnsiToUtf8(description.c_str()));
+    pt::write_xml(config.string(), tree, std::locale(), pt::xml_writer_make_settings<std::string>(' ', 0, "utf-8"));
+}
+
+void RemoveQuietly(const fs::path& folder)
+{
+    boost::system::error_code ignored;
+    fs::remove_all(folder, ignored);
+}
+
+}  // namespace
+
 bool CMCDSystem::ImportProject(const std::string& source, const std::string& longName,
                                const std::string& description)
 {
@@ -114,23 +160,32 @@ bool CMCDSystem::ImportProject(const std::string& source, const std::string& lon
         return false;
     if (m_projects->FindProject(stem))
         return false;
+    // The new folder is built beside the old one and takes its place only when complete: on
+    // any failure the old project stays exactly as it was.
+    fs::path staging;
     try {
         const fs::path folder = MakeProjectDocPath(source, true);
-        if (fs::exists(folder))
-            fs::remove_all(folder);
-        fs::create_directory(folder);
-        fs::copy_file(sourcePath, folder / sourcePath.filename(), fs::copy_option::fail_if_exists);
-        const fs::path config = folder / kProjConfig;
-        fs::copy_file(platform::CurrentDirectory() / kConfigFile / kProjConfig, config,
-                      fs::copy_option::fail_if_exists);
-        pt::ptree tree;
-        pt::read_xml(config.string(), tree, pt::xml_parser::trim_whitespace);
-        tree.put("config.longname", AnsiToUtf8(longName.c_str()));
-        tree.put("config.description", AnsiToUtf8(description.c_str()));
-        pt::write_xml(config.string(), tree, std::locale(),
-                      pt::xml_writer_make_settings<std::string>(' ', 0, "utf-8"));
+        if (LiesWithin(sourcePath, folder))
+            return false;
+        staging = Beside(folder, ".import");
+        BuildProjectFolder(staging, sourcePath, longName, description);
+        if (!fs::exists(folder)) {
+            fs::rename(staging, folder);
+            return true;
+        }
+        const fs::path previous = Beside(folder, ".previous");
+        fs::rename(folder, previous);
+        try {
+            fs::rename(staging, folder);
+        } catch (...) {
+            fs::rename(previous, folder);
+            throw;
+        }
+        RemoveQuietly(previous);
         return true;
     } catch (...) {
+        if (!staging.empty())
+            RemoveQuietly(staging);
         return false;
     }
 }

@@ -119,11 +119,21 @@ asam::IMCDProject* CMCDSystem::SelectProjectByName(const std::string& name)
         service->SetEngineParameter(m_engineParameter);
         project->RunSelectionCallbacks();
         service->OpenProject(longName);
+        CMCDProject* stored = nullptr;
         {
             boost::mutex::scoped_lock lock(m_mutex);
-            m_projects->StoreProject(name, project);
+            stored = m_projects->StoreProject(name, project);
         }
-        return project.get();
+        // A selection of the same name that finished first keeps its project, which another
+        // thread may hold already: this one gives its own service back and hands out that one.
+        if (stored != project.get()) {
+            try {
+                project->ReleaseChildren();
+            } catch (...) {
+            }
+            project.reset();
+        }
+        return stored;
     } catch (const CBaseException& engineFailure) {
         asam::CMCDSampleException raised;
         raised << asam::ErrorStructInfo(OdxExceptionMessage(engineFailure));
@@ -140,14 +150,10 @@ void CMCDSystem::DeselectProject(asam::IMCDProject* project)
 {
     if (!project)
         return;
+    // Found by its address among the selected projects: a project deselected before is gone
+    // and must not be asked for its name.
     try {
-        char buffer[125] = {};
-        project->GetShortName(buffer);
-        std::string name = buffer;
-        // A name longer than the buffer is found by the name the project keeps.
-        if (auto* own = dynamic_cast<CMCDProject*>(project))
-            name = own->Record().shortName;
-        m_projects->RemoveProject(name);
+        m_projects->RemoveProject(project);
     } catch (...) {
     }
 }

@@ -17,12 +17,24 @@ bool IsTrailByte(unsigned char byte)
     return byte >= 0x40 && byte <= 0xFE && byte != 0x7F;
 }
 
-// How many of the first length bytes of text to keep so that at most limit remain and the
-// last one kept does not open a two-byte character of the code page.
-std::size_t CutLength(const char* text, std::size_t length, std::size_t limit)
+bool IsContinuationByte(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// The cut before the character that the byte at the limit belongs to (a UTF-8 sequence has at
+// most three continuation bytes).
+std::size_t Utf8CutLength(const char* text, std::size_t limit)
 {
-    if (length <= limit)
-        return length;
+    std::size_t length = limit;
+    for (int backed = 0; backed < 3 && length > 0 && IsContinuationByte(static_cast<unsigned char>(text[length]));
+         ++backed)
+        --length;
+    if (IsContinuationByte(static_cast<unsigned char>(text[length])))
+        return limit;
+    return length;
+}
+
+// The cut that does not leave the lead byte of a two-byte character of the code page last.
+std::size_t AnsiCutLength(const char* text, std::size_t limit)
+{
     std::size_t kept = 0;
     while (kept < limit) {
         const bool pair = IsLeadByte(static_cast<unsigned char>(text[kept])) &&
@@ -40,10 +52,17 @@ std::size_t CutLength(const char* text, std::size_t length, std::size_t limit)
 std::string FieldText(const char* field, std::size_t size)
 {
     const std::size_t length = strnlen(field, size);
-    return std::string(field, CutLength(field, length, size - 1));
+    return std::string(field, CutLength(field, length, size - 1, TextEncoding::kUtf8));
 }
 
 }  // namespace
+
+std::size_t CutLength(const char* text, std::size_t length, std::size_t limit, TextEncoding encoding)
+{
+    if (length <= limit)
+        return length;
+    return encoding == TextEncoding::kUtf8 ? Utf8CutLength(text, limit) : AnsiCutLength(text, limit);
+}
 
 std::string MakeRuntimeGeneratedName(char* shortNameBuffer, std::int32_t number)
 {
@@ -64,27 +83,33 @@ std::string AnsiToUtf8(const char* ansi)
     return platform::AnsiToUtf8(ansi);
 }
 
-void CopyText(char* target, std::size_t capacity, const std::string& text)
+void CopyText(char* target, std::size_t capacity, const std::string& text, TextEncoding encoding)
 {
     if (target == nullptr || capacity == 0)
         return;
-    const std::size_t length = CutLength(text.data(), text.size(), capacity - 1);
+    const std::size_t length = CutLength(text.data(), text.size(), capacity - 1, encoding);
     std::memmove(target, text.data(), length);
     target[length] = '\0';
 }
 
-void CopyName(char* target, const std::string& text)
+void CopyName(char* target, const std::string& text, TextEncoding encoding)
 {
-    CopyText(target, sizeof(NameSlot), text);
+    CopyText(target, sizeof(NameSlot), text, encoding);
 }
 
-void CopyNameSetToArray(NameSlot* slots, std::map<std::uint32_t, std::string> names)
+void CopyNameSetToArray(NameSlot* slots, std::map<std::uint32_t, std::string> names, TextEncoding encoding)
 {
     if (slots == nullptr)
         return;
     std::size_t slot = 0;
     for (const auto& entry : names)
-        CopyName(slots[slot++], entry.second);
+        CopyName(slots[slot++], entry.second, encoding);
+}
+
+void ClearValueText(ValueText& record)
+{
+    record.text[0] = '\0';
+    record.type = kNoValueType;
 }
 
 void CopyValueText(const ValueText& source, ValueText& target)

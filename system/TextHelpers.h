@@ -20,20 +20,36 @@ std::string MakeRuntimeGeneratedName(char* shortNameBuffer, std::int32_t number)
 std::string Utf8ToAnsi(const char* utf8);
 std::string AnsiToUtf8(const char* ansi);
 
+// The encoding of a text that is cut: texts of the engine (names, values) are UTF-8; texts of
+// the project store and of the client's project names are in the ANSI code page.
+enum class TextEncoding { kUtf8, kAnsi };
+
+// The one cut of a text: how many of its first `length` bytes to keep so that at most `limit`
+// remain and the cut falls between two characters of the encoding. UTF-8 text that is not
+// well formed at the cut is cut at the limit, as the engine cuts it.
+std::size_t CutLength(const char* text, std::size_t length, std::size_t limit, TextEncoding encoding);
+
 // Copies the text with its NUL into a buffer of capacity bytes. A longer text is cut to
-// capacity - 1 bytes, never inside a two-byte character of the code page; capacity 0 or a
-// null target writes nothing.
-void CopyText(char* target, std::size_t capacity, const std::string& text);
+// capacity - 1 bytes by CutLength; capacity 0 or a null target writes nothing.
+void CopyText(char* target, std::size_t capacity, const std::string& text,
+              TextEncoding encoding = TextEncoding::kUtf8);
 
 // CopyText into a 125-byte name buffer or slot.
-void CopyName(char* target, const std::string& text);
+void CopyName(char* target, const std::string& text, TextEncoding encoding = TextEncoding::kUtf8);
 
 // Writes the names in ascending position order into consecutive name slots from the first on,
 // each cut to 124 bytes. The map is taken by value and released on return.
-void CopyNameSetToArray(NameSlot* slots, std::map<std::uint32_t, std::string> names);
+void CopyNameSetToArray(NameSlot* slots, std::map<std::uint32_t, std::string> names,
+                        TextEncoding encoding = TextEncoding::kUtf8);
+
+// The type code of a record that holds no value.
+constexpr std::int32_t kNoValueType = 255;
+
+// Empties the record's text and gives it the type code of no value.
+void ClearValueText(ValueText& record);
 
 // The text with its NUL, then the type code. A source text without a NUL inside its field is
-// cut to the field less one byte.
+// cut to the field less one byte (texts of records are UTF-8).
 void CopyValueText(const ValueText& source, ValueText& target);
 void CopyLongValueText(const LongValueText& source, LongValueText& target);
 

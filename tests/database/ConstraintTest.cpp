@@ -249,7 +249,7 @@ TEST(TextTableElementsTest, LazyGetterBuildsTheCollectionOverAnIndexedList)
 {
     FakeIndexedList list;
     list.Add<FakeTextTableElement>("on");
-    boost::shared_ptr<CMCDTextTableElements> member;
+    LazyChild<CMCDTextTableElements> member;
     CMCDTextTableElements* elements =
         GetLazyChild(member, "MCDDbParameter::GetTextTableElements", MissingChild::kConsistencyError,
                      [&]() -> OdxIndexedList* { return &list; });

@@ -162,7 +162,7 @@ TEST(LazyChild, BuildsOnceAndRetriesAfterAFailure)
 {
     FakeNamedList list;
     list.Add<FakeVehicleInfo>("Only");
-    boost::shared_ptr<CMCDDbVehicleInformations> member;
+    LazyChild<CMCDDbVehicleInformations> member;
     OdxNamedList* answer = nullptr;
     int asked = 0;
     auto get = [&](MissingChild missing) {

@@ -137,7 +137,7 @@ TEST(DbEcuStateCharts, ALazyGetterLoadsTheRecords)
     FakeChartList list;
     list.AddChart("SessionChart", "SESSION");
     list.failSeconds = true;
-    boost::shared_ptr<CMCDDbEcuStateCharts> member;
+    LazyChild<CMCDDbEcuStateCharts> member;
     const char location[] = "MCDDbLocation::GetDbEcuStateCharts";
     auto get = [&] {
         return GetLazyChild(member, location, MissingChild::kConsistencyError,

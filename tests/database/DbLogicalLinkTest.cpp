@@ -216,7 +216,7 @@ TEST_F(DbDLogicalLinkTest, ReplacedLocationsStayValidForTheLinksLife)
     EXPECT_EQ(link.GetDbLocation(), a);
 }
 
-TEST_F(DbDLogicalLinkTest, ProtocolStackIsNewOnEveryCallWithTheCurrentLocationsMediator)
+TEST_F(DbDLogicalLinkTest, ProtocolStackIsKeptPerLocationWithThatLocationsMediator)
 {
     FakeProtocolStack engineStack("CAN_Stack");
     engine.stack = &engineStack;
@@ -230,19 +230,17 @@ TEST_F(DbDLogicalLinkTest, ProtocolStackIsNewOnEveryCallWithTheCurrentLocationsM
     EXPECT_EQ(first->GetObjectType(), 3460u);
     EXPECT_EQ(first->Mediator(), link.GetDbLocation()->Mediator());
     EXPECT_EQ(ShortNameOf(first), "CAN_Stack");
-    auto* second = static_cast<CMCDDbProtocolStack*>(link.GetDbProtocolStack());
-    EXPECT_NE(second, first);
-    EXPECT_EQ(engine.askedStack, 3);
+    // A stack once handed out stays valid: later calls answer the same one.
+    EXPECT_EQ(link.GetDbProtocolStack(), first);
+    EXPECT_EQ(engine.askedStack, 1);
 
-    // A failed call keeps the stack of the last call.
-    engine.fail = true;
-    EXPECT_EQ(link.GetDbProtocolStack(), nullptr);
-    engine.fail = false;
-    EXPECT_EQ(ShortNameOf(second), "CAN_Stack");
-
-    // Chosen by name, the location's mediator is handed on.
+    // Chosen by name, the location's mediator is handed on; the first stack lives on.
     CMCDDbLocation* b = link.GetDbLocationByName("EV_B");
-    EXPECT_EQ(static_cast<CMCDDbProtocolStack*>(link.GetDbProtocolStack())->Mediator(), b->Mediator());
+    auto* other = static_cast<CMCDDbProtocolStack*>(link.GetDbProtocolStack());
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(other, first);
+    EXPECT_EQ(other->Mediator(), b->Mediator());
+    EXPECT_EQ(ShortNameOf(first), "CAN_Stack");
 }
 
 TEST(DbProtocolStack, AStackWithoutEngineElementAnswersEmptyResults)

@@ -14,6 +14,7 @@
 #include "database/DbUnit.h"
 #include "support/FakeLocationEngine.h"
 #include "support/FakeParameterEngine.h"
+#include "system/TextHelpers.h"
 #include "support/SystemFixture.h"
 
 using namespace testsupport;
@@ -248,9 +249,9 @@ TEST_F(DbProtocolParameterTest, DefaultValuesAndTheCodedDefault)
     EXPECT_EQ(longValue.type, 6);
     EXPECT_EQ(std::strlen(longValue.text), 5000u);
 
-    // The coded default is never asked: the text is emptied and the type code stays.
+    // The coded default is never asked: the record is cleared, its type code with it.
     parameter.GetCodedDefaultValue(&value);
-    EXPECT_EQ(value.type, 4);
+    EXPECT_EQ(value.type, kNoValueType);
     EXPECT_STREQ(value.text, "");
     EXPECT_EQ(element.Calls("GetCodedDefaultValue"), 0);
 
@@ -283,10 +284,17 @@ TEST_F(DbProtocolParameterTest, EveryOtherQuestionHasAnEmptyAnswer)
     parameter.GetKeys(&keys);
     EXPECT_EQ(keys.count, 0);
     parameter.GetKeys(nullptr);
-    char text[125] = "untouched";
-    parameter.GetSystemParameterName(text);
-    parameter.GetCodingDescription(text);
-    EXPECT_STREQ(text, "untouched");
+    // The texts are written, empty, so that a caller's buffer never lacks its NUL.
+    char name[125];
+    std::memset(name, 'x', sizeof name);
+    parameter.GetSystemParameterName(name);
+    EXPECT_STREQ(name, "");
+    char description[125];
+    std::memset(description, 'x', sizeof description);
+    parameter.GetCodingDescription(description);
+    EXPECT_STREQ(description, "");
+    parameter.GetSystemParameterName(nullptr);
+    parameter.GetCodingDescription(nullptr);
     for (const char* operation : {"GetTable", "GetTableKeyParam", "GetTableStructParamList", "GetInternalConstraint",
                                   "GetPhysicalConstraint", "GetStructureByKey", "GetTextTableElementList",
                                   "GetKeyParam", "GetKeyCount", "GetKeys", "GetSystemParameterName", "GetXmlElement"})

@@ -131,7 +131,8 @@ TEST(NamedList, KeepsTheFirstOfEachNameAndWritesExactlyItsCount)
     EXPECT_EQ(&first, list.GetItemByName("A"));
     EXPECT_EQ(&duplicate, list.GetItemByName(std::string(140, 'n')));
     EXPECT_EQ(nullptr, list.GetItemByName("a"));
-    EXPECT_EQ(nullptr, list.GetItemByName(std::string(128, 'n')));
+    // The slot's text reaches the item whose name it was cut from.
+    EXPECT_EQ(&duplicate, list.GetItemByName(std::string(128, 'n')));
 
     list.ReleaseItemByName("A");
     list.ReleaseItemByName("unknown");

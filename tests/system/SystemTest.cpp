@@ -252,3 +252,77 @@ TEST_F(SystemTest, RefusedImportsTouchNothing)
     EXPECT_FALSE(system->ImportProject((source.Path() / "Engine.odx-d").string(), "l", "d"));
     EXPECT_FALSE(fs::exists(Store() / "ProjectDoc"));
 }
+
+TEST_F(SystemTest, DeselectingAProjectTwiceChangesNothingTheSecondTime)
+{
+    AddOdxProject("Alpha");
+    AddOdxProject("Beta");
+    asam::IMCDSystem* system = System();
+    asam::IMCDProject* alpha = system->SelectProjectByName("Alpha");
+    asam::IMCDProject* beta = system->SelectProjectByName("Beta");
+    system->DeselectProject(alpha);
+    // The address is no longer selected: it is not read, and the other project stays.
+    system->DeselectProject(alpha);
+    EXPECT_EQ(Count(LogText(), std::string(kCloseLine) + "Alpha]"), 1u);
+    EXPECT_EQ(system->SelectProjectByName("Beta"), beta);
+    EXPECT_EQ(ShortNameOf(beta), "Beta");
+    system->DeselectProject(beta);
+    EXPECT_EQ(Count(LogText(), std::string(kCloseLine) + "Beta]"), 1u);
+}
+
+TEST_F(SystemTest, AFailedImportLeavesTheOldProjectExactlyAsItWas)
+{
+    testsupport::ScopedTempDir source;
+    asam::IMCDSystem* system = System();
+    const fs::path first = source.Path() / "Engine.odx-d";
+    testsupport::WriteFile(first, testsupport::DemoOdx());
+    ASSERT_TRUE(system->ImportProject(first.string(), "first", "first"));
+    const fs::path folder = Store() / "ProjectDoc" / "Engine";
+    testsupport::WriteFile(folder / "marker", "kept");
+    const std::string config = testsupport::ReadFile(folder / "ProjConfig.xml");
+
+    // The template copy fails once the new file is in place: nothing of the old folder is lost.
+    const fs::path again = source.Path() / "sub" / "Engine.pdx";
+    testsupport::WritePdx(again, {{"Engine.odx-d", testsupport::DemoOdx()}});
+    fs::rename(Store() / "ConfigFile" / "ProjConfig.xml", Store() / "ConfigFile" / "away.xml");
+    EXPECT_FALSE(system->ImportProject(again.string(), "second", "second"));
+    fs::rename(Store() / "ConfigFile" / "away.xml", Store() / "ConfigFile" / "ProjConfig.xml");
+
+    std::set<std::string> files;
+    for (fs::directory_iterator entry(folder), end; entry != end; ++entry)
+        files.insert(entry->path().filename().string());
+    EXPECT_EQ(files, (std::set<std::string>{"Engine.odx-d", "ProjConfig.xml", "marker"}));
+    EXPECT_EQ(testsupport::ReadFile(folder / "ProjConfig.xml"), config);
+    // Nothing half-built is left beside it.
+    std::set<std::string> folders;
+    for (fs::directory_iterator entry(Store() / "ProjectDoc"), end; entry != end; ++entry)
+        folders.insert(entry->path().filename().string());
+    EXPECT_EQ(folders, std::set<std::string>{"Engine"});
+
+    // Once the template is back the same import replaces the folder whole.
+    ASSERT_TRUE(system->ImportProject(again.string(), "second", "second"));
+    EXPECT_FALSE(fs::exists(folder / "marker"));
+    EXPECT_TRUE(fs::exists(folder / "Engine.pdx"));
+    EXPECT_EQ(system->GetDbProjectDescriptions()->GetCount(), 1u);
+}
+
+TEST_F(SystemTest, ASourceInsideTheFolderItWouldReplaceIsRefused)
+{
+    AddOdxProject("Keep", "keep", "keep");
+    asam::IMCDSystem* system = System();
+    const fs::path folder = Store() / "ProjectDoc" / "Keep";
+    const std::string odx = testsupport::ReadFile(folder / "Keep.odx-d");
+    fs::create_directories(folder / "inner");
+    testsupport::WriteFile(folder / "inner" / "Keep.pdx", "x");
+    const std::vector<fs::path> refused = {
+        folder / "Keep.odx-d",           // the project's own file
+        folder,                          // the project folder itself
+        folder / "inner" / "Keep.pdx",   // a file further down
+        Store() / "ProjectDoc" / "Keep" / "." / "Keep.odx-d",
+    };
+    for (const fs::path& path : refused) {
+        EXPECT_FALSE(system->ImportProject(path.string(), "l", "d")) << path;
+        EXPECT_EQ(testsupport::ReadFile(folder / "Keep.odx-d"), odx) << path;
+        EXPECT_TRUE(fs::exists(folder / "ProjConfig.xml")) << path;
+    }
+}

@@ -93,14 +93,14 @@ TEST(MakeRuntimeGeneratedName, ShortNameWithoutNulIsReadWithinTheBuffer)
     EXPECT_TRUE(buffer.GuardIntact());
 }
 
-TEST(MakeRuntimeGeneratedName, CutKeepsWholeTwoByteCharacters)
+TEST(MakeRuntimeGeneratedName, CutKeepsWholeCharactersOfTheShortName)
 {
     Guarded<125> buffer;
-    const std::string shortName = Repeat("\xB4\xF2", 60);
+    const std::string shortName = "ab" + Repeat("\xE4\xB8\xAD", 40);
     std::strcpy(buffer.Data(), shortName.c_str());
     MakeRuntimeGeneratedName(buffer.Data(), 1);
-    // 7 bytes of prefix and 58 characters make 123 bytes; the 59th would end at byte 125.
-    EXPECT_EQ(buffer.Text(), "#RtGen_" + Repeat("\xB4\xF2", 58));
+    // 9 bytes and 38 characters make 123 bytes; the 39th character would end at byte 126.
+    EXPECT_EQ(buffer.Text(), "#RtGen_ab" + Repeat("\xE4\xB8\xAD", 38));
     EXPECT_TRUE(buffer.GuardIntact());
 }
 
@@ -122,7 +122,7 @@ TEST(TextHelperConversions, ForwardToTheCodePage)
 
 // ---- CopyText and CopyName ----
 
-TEST(CopyText, CutsToTheCapacityWithoutSplittingCharacters)
+TEST(CopyText, CutsAnsiTextWithoutSplittingCharacters)
 {
     struct Case {
         const char* name;
@@ -145,8 +145,44 @@ TEST(CopyText, CutsToTheCapacityWithoutSplittingCharacters)
     };
     for (const Case& c : cases) {
         Guarded<16> buffer;
+        CopyText(buffer.Data(), c.capacity, c.text, TextEncoding::kAnsi);
+        EXPECT_EQ(buffer.Text(), c.expected) << c.name;
+        EXPECT_TRUE(std::all_of(buffer.bytes + c.capacity, buffer.bytes + sizeof buffer.bytes,
+                                [](char b) { return b == kFill; }))
+            << c.name << ": wrote past the capacity";
+    }
+}
+
+TEST(CopyText, CutsUtf8TextWithoutSplittingCharacters)
+{
+    struct Case {
+        const char* name;
+        std::size_t capacity;
+        std::string text;
+        std::string expected;
+    };
+    const std::string zhong = "\xE4\xB8\xAD";        // three bytes
+    const std::string smile = "\xF0\x9F\x98\x80";    // four bytes
+    const Case cases[] = {
+        {"fits exactly", 4, "abc", "abc"},
+        {"one byte too long", 4, "abcd", "abc"},
+        {"two-byte character ends at the limit", 4, "a\xC3\xA9" "b", "a\xC3\xA9"},
+        {"two-byte character across the limit", 3, "a\xC3\xA9", "a"},
+        {"three-byte character cut after its first byte", 3, "a" + zhong, "a"},
+        {"three-byte character cut after its second byte", 4, "ab" + zhong, "ab"},
+        {"three-byte characters only", 8, zhong + zhong + zhong, zhong + zhong},
+        {"four-byte character across the limit", 6, "ab" + smile, "ab"},
+        {"four-byte character at the limit", 7, "ab" + smile + "c", "ab" + smile},
+        // Code-page bytes read as UTF-8: the cut falls before what reads as a lead byte.
+        {"lead and trail bytes of the code page", 4, "a\xB4\xF2\xBF\xAA", "a\xB4"},
+        {"a run of continuation bytes is cut at the limit", 6, std::string(8, '\x80'), std::string(5, '\x80')},
+    };
+    for (const Case& c : cases) {
+        Guarded<16> buffer;
         CopyText(buffer.Data(), c.capacity, c.text);
         EXPECT_EQ(buffer.Text(), c.expected) << c.name;
+        EXPECT_EQ(CutLength(c.text.data(), c.text.size(), c.capacity - 1, TextEncoding::kUtf8), c.expected.size())
+            << c.name;
         EXPECT_TRUE(std::all_of(buffer.bytes + c.capacity, buffer.bytes + sizeof buffer.bytes,
                                 [](char b) { return b == kFill; }))
             << c.name << ": wrote past the capacity";

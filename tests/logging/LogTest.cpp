@@ -1,0 +1,191 @@
+// The logging library: the line format, one open file that follows the current directory,
+// lines that reach the file even when the process dies at once, and a file trimmed to its
+// text when the library is unloaded.
+
+#include <dirent.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "logging/Tolvar.h"
+#include "support/TestSupport.h"
+
+namespace fs = boost::filesystem;
+
+namespace {
+
+std::string LogOf(const fs::path& folder)
+{
+    const fs::path file = folder / "Log" / "DefaultLog.log";
+    return fs::exists(file) ? testsupport::ReadFile(file) : std::string();
+}
+
+// The text of a log file up to the unwritten end a running writer keeps.
+std::string TextOf(const std::string& log) { return log.substr(0, log.find('\0')); }
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', from)) {
+        lines.push_back(text.substr(from, at - from));
+        from = at + 1;
+    }
+    EXPECT_EQ(from, text.size()) << "the text ends inside a line";
+    return lines;
+}
+
+int OpenDescriptors()
+{
+    int count = 0;
+    DIR* dir = ::opendir("/proc/self/fd");
+    while (dir && ::readdir(dir))
+        ++count;
+    if (dir)
+        ::closedir(dir);
+    return count;
+}
+
+// Runs body in a forked child, which ends with the status body answers; answers that status.
+template <class Body>
+int InChild(Body body)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        body();
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+TEST(LogTest, EachLineCarriesTimeThreadAndLevelBeforeItsText)
+{
+    testsupport::ScopedTempDir folder;
+    testsupport::ScopedCurrentDir inFolder(folder.Path());
+    const std::string longText(3000, 'x');
+    struct Case {
+        const char* text;
+        int level;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"=====>[System] first", 1, "=====>[System] first"},
+        {"", 1, ""},
+        {nullptr, 1, ""},
+        {"level kept as given", 7, "level kept as given"},
+        {longText.c_str(), 1, longText},
+        {"\xE6\x89\x93\xE5\xBC\x80 bytes unchanged", 1, "\xE6\x89\x93\xE5\xBC\x80 bytes unchanged"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WriteLogD(c.text, c.level), 0);
+        EXPECT_EQ(FlushLog("DefaultLog"), 0);
+    }
+    const std::vector<std::string> lines = Lines(TextOf(LogOf(folder.Path())));
+    ASSERT_EQ(lines.size(), cases.size());
+    const std::regex head(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} \[\d+\] <(\d+)> )");
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        std::smatch found;
+        ASSERT_TRUE(std::regex_search(lines[i], found, head, std::regex_constants::match_continuous)) << lines[i];
+        EXPECT_EQ(found[1].str(), std::to_string(cases[i].level));
+        EXPECT_EQ(found.suffix().str(), cases[i].expected) << i;
+    }
+}
+
+TEST(LogTest, OneFileIsOpenWhateverTheNumberOfDirectoriesVisited)
+{
+    // Far more directories than the child may hold files open.
+    const int kFolders = 300;
+    const rlim_t kOpenFiles = 64;
+    testsupport::ScopedTempDir root;
+    std::vector<fs::path> folders;
+    for (int i = 0; i < kFolders; ++i) {
+        folders.push_back(root.Path() / std::to_string(i));
+        fs::create_directories(folders.back());
+    }
+    const int failed = InChild([&] {
+        const rlimit limit{kOpenFiles, kOpenFiles};
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
+            ::_exit(255);
+        int failures = 0;
+        const int before = OpenDescriptors();
+        for (int i = 0; i < kFolders; ++i) {
+            if (::chdir(folders[i].c_str()) != 0 || WriteLogD(("line in " + std::to_string(i)).c_str(), 1) != 0 ||
+                OpenDescriptors() > before + 1)
+                ++failures;
+        }
+        ::_exit(failures > 250 ? 250 : failures);
+    });
+    EXPECT_EQ(failed, 0);
+    // Each line went to the directory that was current when it was written.
+    for (int i = 0; i < kFolders; i += 23) {
+        const std::string text = TextOf(LogOf(folders[i]));
+        EXPECT_EQ(Lines(text).size(), 1u) << i;
+        EXPECT_NE(text.find("> line in " + std::to_string(i) + "\n"), std::string::npos) << i;
+    }
+    // A file left and opened again continues after its text.
+    {
+        testsupport::ScopedCurrentDir in(folders[0]);
+        ASSERT_EQ(WriteLogD("back in 0", 1), 0);
+    }
+    const std::vector<std::string> lines = Lines(TextOf(LogOf(folders[0])));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[1].find("> back in 0"), std::string::npos);
+}
+
+TEST(LogTest, ALineReachesTheFileWhenTheProcessDiesRightAfterWritingIt)
+{
+    testsupport::ScopedTempDir folder;
+    testsupport::ScopedCurrentDir inFolder(folder.Path());
+    ASSERT_EQ(WriteLogD("parent before", 1), 0);
+    EXPECT_EQ(InChild([] {
+                  WriteLogD("child line", 1);
+                  ::_exit(3);
+              }),
+              3);
+    ASSERT_EQ(WriteLogD("parent after", 1), 0);
+    const std::vector<std::string> lines = Lines(TextOf(LogOf(folder.Path())));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(lines[0].find("> parent before"), std::string::npos);
+    EXPECT_NE(lines[1].find("> child line"), std::string::npos);
+    EXPECT_NE(lines[2].find("> parent after"), std::string::npos);
+    // The child names its own thread.
+    EXPECT_NE(lines[1].substr(24, 12), lines[0].substr(24, 12));
+}
+
+TEST(LogTest, ANormalExitTrimsTheFileAndALaterWriterContinuesAfterItsText)
+{
+    for (const bool normalExit : {true, false}) {
+        testsupport::ScopedTempDir folder;
+        // The child opens the file itself, so that it is the one to close it.
+        EXPECT_EQ(InChild([&] {
+                      if (::chdir(folder.Path().c_str()) != 0)
+                          ::_exit(1);
+                      WriteLogD("one", 1);
+                      WriteLogD("two", 1);
+                      if (normalExit)
+                          std::exit(0);
+                      ::_exit(0);
+                  }),
+                  0);
+        const std::string left = LogOf(folder.Path());
+        EXPECT_EQ(Lines(TextOf(left)).size(), 2u) << normalExit;
+        // Only a writer that died leaves the unwritten end of its file behind.
+        EXPECT_EQ(left.find('\0') == std::string::npos, normalExit);
+        {
+            testsupport::ScopedCurrentDir inFolder(folder.Path());
+            ASSERT_EQ(WriteLogD("three", 1), 0);
+        }
+        const std::vector<std::string> lines = Lines(TextOf(LogOf(folder.Path())));
+        ASSERT_EQ(lines.size(), 3u) << normalExit;
+        EXPECT_NE(lines[2].find("> three"), std::string::npos) << normalExit;
+    }
+}
