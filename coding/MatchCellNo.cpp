@@ -52,6 +52,14 @@ bool CMatchCell_NO::Match(std::int32_t bytePos, std::int32_t bitPos, CMCDDbParam
         record.SetResult(bitLength, piece, coded.text, kMatchDataNone);
         break;
     }
+    case kMatchParamNrcConst:
+        // Without a length the constant is only taken as matched; with one it occupies its bits
+        // like a repeated request value, so a negative response keeps its reason byte.
+        if (bitLength <= 0) {
+            record.IsMatched = MatchParamInfo::kValid;
+            break;
+        }
+        [[fallthrough]];
     case kMatchParamMatchingRequest: {
         if (!PduHolds(pdu, bytePos, (n + 3) / 4))
             return false;
@@ -59,9 +67,6 @@ bool CMatchCell_NO::Match(std::int32_t bytePos, std::int32_t bitPos, CMCDDbParam
         record.SetResult(bitLength, piece, std::to_string(HexToUInt64(piece)), kMatchDataNone);
         break;
     }
-    case kMatchParamNrcConst:
-        record.IsMatched = MatchParamInfo::kValid;
-        break;
     default:
         return false;
     }

@@ -64,7 +64,9 @@ TEST_F(MatchCellsTest, ConstantsReservedBitsAndRepeatedBytes)
         {"a coded constant past the end", kCodedConst, 16, "F190", "62F1", 1, false, 0, 0, "", "", 255},
         {"repeated bytes", kMatchingRequest, 16, "", "62F190", 1, true, 1, 16, "F190", "61840", 255},
         {"repeated bytes past the end", kMatchingRequest, 16, "", "62F1", 1, false, 0, 0, "", "", 255},
-        {"a constant taken as matched", kNrcConst, 8, "", "62", 5, true, 1, 0, "", "", 255},
+        {"a negative response code", kNrcConst, 8, "", "7F2231", 2, true, 1, 8, "31", "49", 255},
+        {"a negative response code past the end", kNrcConst, 8, "", "7F22", 2, false, 0, 0, "", "", 255},
+        {"a negative response code of unknown length", kNrcConst, -1, "", "62", 5, true, 1, 0, "", "", 255},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
