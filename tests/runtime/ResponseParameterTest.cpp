@@ -123,7 +123,7 @@ TEST_F(ResponseParameterTest, FieldLengthsIncludeTheirHeaderAndMarker)
 TEST_F(ResponseParameterTest, ANegativeResponseConstantAtThePlaceBeforeItIsSkipped)
 {
     auto parameters = Decode("Simple", "7F2201", 2);
-    EXPECT_EQ(Flat(parameters.get()), "SID=7F Code=34 Later=");
+    EXPECT_EQ(Flat(parameters.get()), "SID=7F Code=34 Later=01");
     EXPECT_EQ(At(parameters.get(), "Known"), nullptr);
 }
 
