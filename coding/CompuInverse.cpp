@@ -14,7 +14,7 @@
 #include "coding/ConvertCodes.h"
 #include "database/Constraint.h"
 #include "database/DbParameter.h"
-#include "system/XmlPathReader.h"
+#include "coding/ConvertXml.h"
 
 namespace compuinverse {
 const char* const kIdenticalFailed =
@@ -93,39 +93,36 @@ bool IsDecimalText(const std::string& text)
 
 bool CConvertCell_OBJ::ApplyCompuMethodInverse()
 {
+    struct Method {
+        const char* category;
+        bool (CConvertCell_OBJ::*invert)();
+        const char* failure;
+    };
+    static const Method kMethods[] = {
+        {"IDENTICAL", &CConvertCell_OBJ::InvertIdentical, compuinverse::kIdenticalFailed},
+        {"LINEAR", &CConvertCell_OBJ::InvertLinear, compuinverse::kLinearFailed},
+        {"SCALE-LINEAR", &CConvertCell_OBJ::InvertScaleLinear, compuinverse::kScaleLinearFailed},
+        {"TEXTTABLE", &CConvertCell_OBJ::InvertTextTable, compuinverse::kTextTableFailed},
+        {"COMPUCODE", nullptr, nullptr},
+        {"TAB-INTP", &CConvertCell_OBJ::InvertTabIntp, compuinverse::kTabIntpFailed},
+        {"RAT-FUNC", &CConvertCell_OBJ::InvertScaleLinear, compuinverse::kRatFuncFailed},
+        {"SCALE-RAT-FUNC", &CConvertCell_OBJ::InvertScaleLinear, compuinverse::kScaleRatFuncFailed},
+    };
     m_record.IsMatched = MatchParamInfo::kFailed;
-    const std::string category = GetXmlPathText(m_element, "COMPU-METHOD|CATEGORY", "", false);
-    bool ok = false;
-    const char* failure = nullptr;
-    if (category == "IDENTICAL") {
-        ok = InvertIdentical();
-        failure = compuinverse::kIdenticalFailed;
-    } else if (category == "LINEAR") {
-        ok = InvertLinear();
-        failure = compuinverse::kLinearFailed;
-    } else if (category == "SCALE-LINEAR") {
-        ok = InvertScaleLinear();
-        failure = compuinverse::kScaleLinearFailed;
-    } else if (category == "TEXTTABLE") {
-        ok = InvertTextTable();
-        failure = compuinverse::kTextTableFailed;
-    } else if (category == "COMPUCODE") {
+    const std::string category = XmlText(m_element, "COMPU-METHOD|CATEGORY");
+    for (const Method& method : kMethods) {
+        if (category != method.category)
+            continue;
+        // COMPUCODE is not computed here: it fails and leaves Err as it was.
+        if (!method.invert)
+            return false;
+        if ((this->*method.invert)())
+            return true;
+        m_record.Err = method.failure;
         return false;
-    } else if (category == "TAB-INTP") {
-        ok = InvertTabIntp();
-        failure = compuinverse::kTabIntpFailed;
-    } else if (category == "RAT-FUNC") {
-        ok = InvertScaleLinear();
-        failure = compuinverse::kRatFuncFailed;
-    } else if (category == "SCALE-RAT-FUNC") {
-        ok = InvertScaleLinear();
-        failure = compuinverse::kScaleRatFuncFailed;
-    } else {
-        return true;
     }
-    if (!ok)
-        m_record.Err = failure;
-    return ok;
+    // Any other category, or none, keeps Code as it was.
+    return true;
 }
 
 bool CConvertCell_OBJ::CheckInternalConstraint(std::int64_t value)

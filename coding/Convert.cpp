@@ -6,16 +6,52 @@
 #include "coding/ConvertCodes.h"
 #include "database/DbParameter.h"
 
+namespace {
+
+template <class Read>
+std::int32_t EngineOrNone(CMCDDbParameter* parameter, Read&& read)
+{
+    try {
+        OdxParameterElement* engine = parameter ? parameter->GetEngineElement() : nullptr;
+        if (!engine)
+            return -1;
+        const std::int32_t value = read(*engine);
+        return value < 0 ? -1 : value;
+    } catch (...) {
+        return -1;
+    }
+}
+
+}  // namespace
+
+std::int32_t DecimalPlacesOrNone(CMCDDbParameter* parameter)
+{
+    std::uint32_t dataType = 0;
+    try {
+        dataType = parameter ? parameter->GetDataType() : 0;
+    } catch (...) {
+        return -1;
+    }
+    if (dataType != coding::kDataTypeFloat32 && dataType != coding::kDataTypeFloat64)
+        return -1;
+    return EngineOrNone(parameter, [](OdxParameterElement& e) { return e.GetDecimalPlaces(); });
+}
+
+std::int32_t MinLengthOrNone(CMCDDbParameter* parameter)
+{
+    return EngineOrNone(parameter, [](OdxParameterElement& e) { return e.GetMinLength(); });
+}
+
+std::int32_t MaxLengthOrNone(CMCDDbParameter* parameter)
+{
+    return EngineOrNone(parameter, [](OdxParameterElement& e) { return e.GetMaxLength(); });
+}
+
 IConvertCell::~IConvertCell() = default;
 
 bool IConvertCell::RoundToDecimalPlaces(CMCDDbParameter* parameter, MatchParamInfo& record)
 {
-    std::int32_t places = 0;
-    try {
-        places = parameter->GetDecimalPlaces();
-    } catch (...) {
-        return true;
-    }
+    const std::int32_t places = DecimalPlacesOrNone(parameter);
     if (places <= 0 || record.Phy.empty())
         return true;
     try {

@@ -12,6 +12,13 @@
 class CDataMediator;
 class CMCDDbParameter;
 
+// Reads of the database parameter that answer -1 for "none" instead of raising (a raised error
+// costs more than a whole conversion): decimal places of data types 4 and 5, and the minimum
+// and maximum length in bytes. Engine failures also give -1.
+std::int32_t DecimalPlacesOrNone(CMCDDbParameter* parameter);
+std::int32_t MinLengthOrNone(CMCDDbParameter* parameter);
+std::int32_t MaxLengthOrNone(CMCDDbParameter* parameter);
+
 // One conversion rule. A cell works on its own copy of the caller's record and writes it back
 // at the end (the trouble-code cell only on success).
 class IConvertCell {

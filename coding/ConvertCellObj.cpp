@@ -7,25 +7,16 @@
 
 #include "coding/Codecs.h"
 #include "coding/CompuInverse.h"
+#include "coding/Encoder.h"
 #include "database/DataMediator.h"
 #include "database/DbParameter.h"
-#include "system/XmlPathReader.h"
+#include "coding/ConvertXml.h"
 
 namespace {
 
 const char kLengthKeyMissing[] =
     "\xBB\xF1\xC8\xA1\xCA\xFD\xBE\xDD\xB5\xC4\xCE\xBB\xB3\xA4\xB6\xC8\xB4\xED\xCE\xF3(\xBF\xC9\xC4\xDC\xD2\xFD"
     "\xD3\xC3\xCA\xFD\xBE\xDD\xB5\xC4\xCE\xEF\xC0\xED\xD6\xB5\xC3\xBB\xC9\xE8\xB6\xA8);";
-
-template <class Read>
-std::int32_t LengthOr(std::int32_t fallback, Read&& read)
-{
-    try {
-        return read();
-    } catch (...) {
-        return fallback;
-    }
-}
 
 }  // namespace
 
@@ -68,38 +59,29 @@ bool CConvertCell_OBJ::Convert(CMCDDbParameter* parameter, MatchParamInfo& recor
 
 void CConvertCell_OBJ::ReadDiagCodedType()
 {
-    m_element = nullptr;
-    try {
-        if (OdxParameterElement* engine = m_parameter->GetEngineElement())
-            m_element = engine->GetXmlElement();
-    } catch (...) {
-        m_element = nullptr;
-    }
-    m_codedType = GetXmlPathElement(m_element, "DIAG-CODED-TYPE");
+    m_element = DataObjectElementOf(m_parameter);
+    m_codedType = XmlChild(m_element, "DIAG-CODED-TYPE");
     m_bitLength = m_parameter->GetBitLength();
-    m_maxBits = LengthOr(INT_MAX, [this] {
-        const std::int64_t bits = static_cast<std::int64_t>(m_parameter->GetMaxLength()) * 8;
-        return bits > INT_MAX ? INT_MAX : static_cast<std::int32_t>(bits);
-    });
-    m_minBits = LengthOr(-1, [this] {
-        const std::int64_t bits = static_cast<std::int64_t>(m_parameter->GetMinLength()) * 8;
-        return bits > INT_MAX ? INT_MAX : static_cast<std::int32_t>(bits);
-    });
-    m_lengthKind = GetXmlAttributeText(m_codedType, "xsi:type");
-    m_codedBaseType = GetXmlAttributeText(m_codedType, "BASE-DATA-TYPE");
-    m_encoding = GetXmlAttributeText(m_codedType, "BASE-TYPE-ENCODING");
-    m_condensed = GetXmlBoolAttribute(m_codedType, "CONDENSED", false);
-    m_bitMask = GetXmlPathText(m_codedType, "BIT-MASK", "", false);
-    const TiXmlElement* physical = GetXmlPathElement(m_element, "PHYSICAL-TYPE");
+    // Lengths in bytes become bits; none is the largest signed 32-bit value and -1.
+    const std::int64_t maxBytes = MaxLengthOrNone(m_parameter);
+    const std::int64_t minBytes = MinLengthOrNone(m_parameter);
+    m_maxBits = maxBytes < 0 || maxBytes * 8 > INT_MAX ? INT_MAX : static_cast<std::int32_t>(maxBytes * 8);
+    m_minBits = minBytes < 0 ? -1 : minBytes * 8 > INT_MAX ? INT_MAX : static_cast<std::int32_t>(minBytes * 8);
+    m_lengthKind = XmlAttribute(m_codedType, "xsi:type");
+    m_codedBaseType = XmlAttribute(m_codedType, "BASE-DATA-TYPE");
+    m_encoding = XmlAttribute(m_codedType, "BASE-TYPE-ENCODING");
+    m_condensed = XmlBool(m_codedType, "CONDENSED", false);
+    m_bitMask = XmlText(m_codedType, "BIT-MASK");
+    const TiXmlElement* physical = XmlChild(m_element, "PHYSICAL-TYPE");
     m_hasPhysicalType = physical != nullptr;
-    m_physicalBaseType = GetXmlAttributeText(physical, "BASE-DATA-TYPE");
-    m_displayRadix = GetXmlAttributeText(physical, "DISPLAY-RADIX");
+    m_physicalBaseType = XmlAttribute(physical, "BASE-DATA-TYPE");
+    m_displayRadix = XmlAttribute(physical, "DISPLAY-RADIX");
 }
 
 bool CConvertCell_OBJ::ConvertWithLengthKey()
 {
     m_record.Err = kLengthKeyMissing;
-    const std::string id = GetXmlPathText(m_codedType, "LENGTH-KEY-REF", "ID-REF", false);
+    const std::string id = XmlText(m_codedType, "LENGTH-KEY-REF", "ID-REF", false);
     if (id.empty() || !m_mediator)
         return false;
     const ParamValueTable* table = m_mediator->FindValueTable(m_record.Key);
@@ -122,7 +104,7 @@ bool CConvertCell_OBJ::ConvertWithLengthKey()
 
 const TiXmlElement* CConvertCell_OBJ::InternalToPhys() const
 {
-    return GetXmlPathElement(m_element, "COMPU-METHOD|COMPU-INTERNAL-TO-PHYS");
+    return XmlChild(m_element, "COMPU-METHOD|COMPU-INTERNAL-TO-PHYS");
 }
 
 bool CConvertCell_OBJ::IntegerCodedType() const

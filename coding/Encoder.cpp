@@ -7,12 +7,13 @@
 
 #include "coding/Codecs.h"
 #include "coding/CompuInverse.h"
+#include "coding/Convert.h"
 #include "coding/ConvertCodes.h"
 #include "coding/NumberText.h"
 #include "coding/TextEncodings.h"
 #include "database/DbParameter.h"
 #include "platform/CodePage.h"
-#include "system/XmlPathReader.h"
+#include "coding/ConvertXml.h"
 
 namespace encoder {
 const char* const kNoBits = "PHY->INTERNAL\xBB\xF1\xC8\xA1\xCA\xFD\xBE\xDD\xCA\xA7\xB0\xDC;";
@@ -46,6 +47,11 @@ std::string BytesToBits(const std::string& bytes)
     return bits;
 }
 
+// A bit position counts within one byte.
+constexpr std::int32_t kMaxBitPosition = 7;
+// Wider BCD values than 2 × 19 digits of eight bits are not formed.
+constexpr std::int64_t kMaxBcdBits = 152;
+
 bool IsConstant(std::uint32_t type)
 {
     return type == coding::kParamReserved || type == coding::kParamCodedConst || type == coding::kParamPhysConst;
@@ -61,6 +67,16 @@ std::string UpperCase(std::string text)
 
 }  // namespace
 
+const TiXmlElement* DataObjectElementOf(CMCDDbParameter* parameter)
+{
+    try {
+        OdxParameterElement* engine = parameter ? parameter->GetEngineElement() : nullptr;
+        return engine ? engine->GetXmlElement() : nullptr;
+    } catch (...) {
+        return nullptr;
+    }
+}
+
 CCodedValueEncoder::CCodedValueEncoder() = default;
 CCodedValueEncoder::~CCodedValueEncoder() = default;
 
@@ -73,14 +89,8 @@ std::string CCodedValueEncoder::Encode(CMCDDbParameter* parameter, MatchParamInf
     m_codedType = nullptr;
     if (!m_parameter)
         return std::string();
-    const TiXmlElement* element = nullptr;
-    try {
-        if (OdxParameterElement* engine = m_parameter->GetEngineElement())
-            element = engine->GetXmlElement();
-    } catch (...) {
-        element = nullptr;
-    }
-    m_codedType = GetXmlPathElement(element, "DIAG-CODED-TYPE");
+    const TiXmlElement* element = DataObjectElementOf(m_parameter);
+    m_codedType = XmlChild(element, "DIAG-CODED-TYPE");
     ReadDiagCodedType();
     if (m_record.Code.empty())
         return std::string();
@@ -132,13 +142,13 @@ void CCodedValueEncoder::ReadDiagCodedType()
         } catch (...) {
         }
     }
-    m_lengthKind = GetXmlAttributeText(m_codedType, "xsi:type");
-    m_encoding = GetXmlAttributeText(m_codedType, "BASE-TYPE-ENCODING");
-    m_highLow = GetXmlBoolAttribute(m_codedType, "IS-HIGHLOW-BYTE-ORDER", true);
-    m_codedBaseType = GetXmlAttributeText(m_codedType, "BASE-DATA-TYPE");
-    m_condensed = GetXmlBoolAttribute(m_codedType, "CONDENSED", false);
-    m_termination = GetXmlAttributeText(m_codedType, "TERMINATION");
-    m_bitMask = GetXmlPathText(m_codedType, "BIT-MASK", "", false);
+    m_lengthKind = XmlAttribute(m_codedType, "xsi:type");
+    m_encoding = XmlAttribute(m_codedType, "BASE-TYPE-ENCODING");
+    m_highLow = XmlBool(m_codedType, "IS-HIGHLOW-BYTE-ORDER", true);
+    m_codedBaseType = XmlAttribute(m_codedType, "BASE-DATA-TYPE");
+    m_condensed = XmlBool(m_codedType, "CONDENSED", false);
+    m_termination = XmlAttribute(m_codedType, "TERMINATION");
+    m_bitMask = XmlText(m_codedType, "BIT-MASK");
 }
 
 std::string CCodedValueEncoder::EncodeWithoutElement()
@@ -146,6 +156,11 @@ std::string CCodedValueEncoder::EncodeWithoutElement()
     const std::uint32_t type = m_parameter->GetParameterType();
     if (type == coding::kParamReserved) {
         const std::int32_t position = m_parameter->GetBitPosition();
+        if (position > kMaxBitPosition) {
+            m_record.Err = encoder::kBadLength;
+            m_failed = true;
+            return std::string();
+        }
         const std::string bits = std::string(position > 0 ? static_cast<std::size_t>(position) : 0, '0') + m_record.Code;
         std::string hex = BitsToHex(bits);
         const std::size_t width = 2 * ((bits.size() + 7) / 8);
@@ -182,9 +197,9 @@ bool CCodedValueEncoder::BitsOf(std::int64_t width, std::string& bits)
         if (m_encoding == "NONE" || m_encoding.empty()) {
             if (usableWidth)
                 bits = UIntTextToBits(code, static_cast<std::uint32_t>(width));
-        } else if (m_encoding == "BCD-P" && width > 0) {
+        } else if (m_encoding == "BCD-P" && width > 0 && width <= kMaxBcdBits) {
             bits = BcdDigitsToBits(code, static_cast<std::uint32_t>(width), 4);
-        } else if (m_encoding == "BCD-UP" && width > 0) {
+        } else if (m_encoding == "BCD-UP" && width > 0 && width <= kMaxBcdBits) {
             bits = BcdDigitsToBits(code, static_cast<std::uint32_t>(width), 8);
         }
     } else if (m_codedBaseType == "A_FLOAT32" || m_codedBaseType == "A_FLOAT64") {
@@ -226,7 +241,22 @@ bool CCodedValueEncoder::BitsOf(std::int64_t width, std::string& bits)
 
 bool CCodedValueEncoder::CodedTextToBits(std::string& bits)
 {
-    return BitsOf(m_bitLength, bits);
+    return BitsOf(m_bitLength, bits) && PositionFits();
+}
+
+bool CCodedValueEncoder::PositionFits()
+{
+    // A position beyond its byte cannot be placed.
+    std::int32_t position = 0;
+    try {
+        position = m_parameter ? m_parameter->GetBitPosition() : 0;
+    } catch (...) {
+        position = 0;
+    }
+    if (position <= kMaxBitPosition)
+        return true;
+    m_record.Err = encoder::kBadLength;
+    return false;
 }
 
 void CCodedValueEncoder::ShiftToBitPosition(std::string& bits)
@@ -324,7 +354,7 @@ bool CCodedValueEncoder::EncodeLeadingLengthInfoType()
 {
     // A length field of BIT-LENGTH bits holding the number of bytes that follow it.
     std::int64_t fieldBits = 0;
-    if (ParseDecimalInt64(GetXmlPathText(m_codedType, "BIT-LENGTH", "", false), fieldBits) != NumberTextResult::kOk ||
+    if (ParseDecimalInt64(XmlText(m_codedType, "BIT-LENGTH"), fieldBits) != NumberTextResult::kOk ||
         fieldBits < 1 || fieldBits > 64) {
         m_record.Err = encoder::kBadLength;
         return false;
@@ -340,7 +370,7 @@ bool CCodedValueEncoder::EncodeLeadingLengthInfoType()
     else if (m_codedBaseType == "A_BYTEFIELD")
         width = static_cast<std::int64_t>(code.size()) * 4;
     std::string bits;
-    if (!BitsOf(width, bits))
+    if (!BitsOf(width, bits) || !PositionFits())
         return false;
     if (bits.size() % 8 != 0)
         bits.insert(0, 8 - bits.size() % 8, '0');
@@ -366,12 +396,7 @@ bool CCodedValueEncoder::EncodeMinMaxLengthType()
     if (!EncodeLengthInfoType())
         return false;
     // A value of the maximum length ends there; a terminator after it would not be read.
-    std::int32_t maxBytes = -1;
-    try {
-        maxBytes = m_parameter->GetMaxLength();
-    } catch (...) {
-        maxBytes = -1;
-    }
+    const std::int32_t maxBytes = MaxLengthOrNone(m_parameter);
     if (maxBytes < 0 || static_cast<std::int64_t>(m_result.size()) / 2 < maxBytes)
         AppendTermination(m_result);
     return true;

@@ -20,6 +20,9 @@ extern const char* const kNoBits;     // PHY->INTERNAL获取数据失败;
 extern const char* const kBadLength;  // PHY->INTERNAL获取数据的长度错误;
 }  // namespace encoder
 
+// The ODX element of the parameter's data object, or null (also when the engine fails).
+const TiXmlElement* DataObjectElementOf(CMCDDbParameter* parameter);
+
 class CCodedValueEncoder {
 public:
     CCodedValueEncoder();
@@ -54,6 +57,7 @@ public:
 private:
     std::string EncodeWithoutElement();
     bool BitsOf(std::int64_t width, std::string& bits);
+    bool PositionFits();
     bool PlaceBits(std::string bits);
 
     CMCDDbParameter* m_parameter = nullptr;

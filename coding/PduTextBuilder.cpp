@@ -65,14 +65,15 @@ std::string CPduTextBuilder::Concatenate() const
     return pdu;
 }
 
-std::string CPduTextBuilder::BuildFromRequestParameters(IPduTextParameters& parameters)
+std::string CPduTextBuilder::Build(IPduTextParameters& parameters,
+                                   bool (CPduTextBuilder::*add)(IPduTextParameter&, std::int32_t))
 {
     Start();
     try {
         const std::uint32_t count = parameters.GetPduCount();
         for (std::uint32_t i = 1; i <= count; ++i)
             if (IPduTextParameter* item = parameters.GetPduItem(i))
-                AddRequestParameter(*item, 0);
+                (this->*add)(*item, 0);
     } catch (...) {
         m_failed = true;
         if (m_failureText.empty())
@@ -81,20 +82,14 @@ std::string CPduTextBuilder::BuildFromRequestParameters(IPduTextParameters& para
     return Concatenate();
 }
 
+std::string CPduTextBuilder::BuildFromRequestParameters(IPduTextParameters& parameters)
+{
+    return Build(parameters, &CPduTextBuilder::AddRequestParameter);
+}
+
 std::string CPduTextBuilder::BuildFromResponseParameters(IPduTextParameters& parameters)
 {
-    Start();
-    try {
-        const std::uint32_t count = parameters.GetPduCount();
-        for (std::uint32_t i = 1; i <= count; ++i)
-            if (IPduTextParameter* item = parameters.GetPduItem(i))
-                AddResponseParameter(*item, 0);
-    } catch (...) {
-        m_failed = true;
-        if (m_failureText.empty())
-            m_failureText = "parameters could not be read";
-    }
-    return Concatenate();
+    return Build(parameters, &CPduTextBuilder::AddResponseParameter);
 }
 
 bool CPduTextBuilder::AddRequestParameter(IPduTextParameter& parameter, std::int32_t depth)

@@ -56,6 +56,8 @@ public:
 
 private:
     void Start();
+    std::string Build(IPduTextParameters& parameters,
+                      bool (CPduTextBuilder::*add)(IPduTextParameter&, std::int32_t));
     std::string Concatenate() const;
     void AddLeaf(IPduTextParameter& parameter, std::int32_t depth);
 

@@ -10,6 +10,9 @@
 #include "coding/Convert.h"
 #include "coding/ConvertCellObj.h"
 #include "coding/ConvertCodes.h"
+#include "database/DbLocation.h"
+#include "support/FakeLocationEngine.h"
+#include "support/FakeTableEngine.h"
 #include "ConvertFixtures.h"
 
 using namespace convertfixtures;
@@ -57,12 +60,34 @@ TEST(ConvertTest, TroubleCodesAreFourToSixHexDigitsThatFillTheBitLength)
 
 TEST(ConvertTest, CheckedTroubleCodesMustBeDefinedForTheLocation)
 {
-    ParameterUnderTest p;  // its mediator belongs to no location: no fault memory knows any code
-    p.engine.dataType = coding::kDataTypeTroubleCode;
-    p.engine.bitLength = 16;
+    testsupport::locationengine::FakeLocation engineLocation{"BV_Engine"};
+    testsupport::FakeNamedList memories;
+    auto* memory = memories.Add<testsupport::tableengine::FakeFaultMemory>("DTC_DOP");
+    memory->AddCode(0x0A1B, "P0A1B");
+    engineLocation.lists[testsupport::locationengine::FakeLocation::kFaultMemories] = &memories;
+    CMCDDbLocation location;
+    location.SetEngineElement(&engineLocation);
+
+    struct CheckCase {
+        std::string phy;
+        bool check, ok;
+    };
+    const std::vector<CheckCase> cases = {
+        {"0A1B", true, true}, {"0a1b", true, true}, {"0A1C", true, false}, {"0A1C", false, true},
+    };
+    for (const auto& c : cases) {
+        ParameterUnderTest p;
+        p.engine.dataType = coding::kDataTypeTroubleCode;
+        p.engine.bitLength = 16;
+        MatchParamInfo record = RecordWith(c.phy);
+        EXPECT_EQ(CFacadeConvertParamMeth(location.Mediator()).Convert(&p.db, record, c.check), c.ok) << c.phy;
+    }
+    // A mediator of no location knows no code.
+    ParameterUnderTest alone;
+    alone.engine.dataType = coding::kDataTypeTroubleCode;
+    alone.engine.bitLength = 16;
     MatchParamInfo record = RecordWith("0A1B");
-    EXPECT_FALSE(CFacadeConvertParamMeth(&p.mediator).Convert(&p.db, record, true));
-    EXPECT_TRUE(CFacadeConvertParamMeth(&p.mediator).Convert(&p.db, record, false));
+    EXPECT_FALSE(CFacadeConvertParamMeth(&alone.mediator).Convert(&alone.db, record, true));
 }
 
 TEST(ConvertTest, DecimalPlacesShapeThePhysicalTextFirst)

@@ -96,6 +96,8 @@ TEST(EncoderTest, NumbersInTheirBitsAndBytes)
         {"unpacked BCD", Uint("BASE-TYPE-ENCODING=\"BCD-UP\""), "12", 16, "0102"},
         {"other encoding", Uint("BASE-TYPE-ENCODING=\"SM\""), "1", 8, "", true},
         {"width 0", Uint(), "1", 0, "", true},
+        {"bit position beyond its byte", Uint(), "1", 8, "", true, 8},
+        {"BCD wider than 38 digits", Uint("BASE-TYPE-ENCODING=\"BCD-P\""), "1", 1 << 30, "", true},
         {"not a number", Uint(), "x", 8, "", true},
     });
 }
@@ -183,6 +185,7 @@ TEST(EncoderTest, ParametersWithoutAnElement)
     Expect({
         {"reserved", "", "000000", 0, "00", false, 2, coding::kParamReserved},
         {"reserved of twelve bits", "", "000000000000", 0, "0000", false, 0, coding::kParamReserved},
+        {"reserved beyond its byte", "", "0", 0, "", true, 1 << 30, coding::kParamReserved},
         {"coded constant", "", "5", 0, "5", false, 0, coding::kParamCodedConst, 11, 4},
         {"coded constant of two bytes", "", "34", 0, "0022", false, 0, coding::kParamCodedConst, 11, 16},
         {"trouble code in upper case", "", "0a1b", 0, "0A1B", false, 0, coding::kParamValue,

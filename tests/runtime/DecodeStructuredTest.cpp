@@ -41,6 +41,7 @@ const TreeCase kTrees[] = {
     {"DynamicField", "6200", "SID=62 List=", false},
     {"EndOfPduField", "6200010002", "SID=62 Words{} Words/W_1=1 Words/W_2=2", false},
     {"MarkerField", "620102FF", "SID=62 Marked{} Marked/Item_1=1 Marked/Item_2=2", false},
+    {"MarkerField", "620102", "SID=62 Marked{} Marked/Item_1=1 Marked/Item_2=2", false},  // the end of the text ends it
     {"Multiplexer", "620107", "SID=62 Switched{} Switched/X=7", false},
     {"Multiplexer", "62020102", "SID=62 Switched{} Switched/Y=258", false},
     {"Multiplexer", "620905", "SID=62 Switched{} Switched/Z=5", false},
