@@ -169,6 +169,7 @@ private:
     void ApplyLength(const MatchParamInfo& source);
     void ApplyStructureKey(const MatchParamInfo& source);
     std::string KeyTypeText(const MatchParamInfo& source);
+    void Place();
     void MatchStructure();
     void MatchRepeatedField();
     void MatchKeyedStructure();

@@ -8,6 +8,7 @@
 #include <boost/make_shared.hpp>
 
 #include "coding/Codecs.h"
+#include "coding/MatchCell.h"
 #include "database/DataMediator.h"
 #include "database/ParamValueTable.h"
 #include "runtime/DecodeCodes.h"
@@ -36,6 +37,15 @@ std::string ShortNameOf(Item* item)
     item->GetShortName(buffer);
     buffer[sizeof buffer - 1] = '\0';
     return buffer;
+}
+
+std::int32_t PositionOr(std::int32_t (CMCDDbParameter::*read)(), CMCDDbParameter* parameter)
+{
+    try {
+        return (parameter->*read)();
+    } catch (...) {
+        return -1;
+    }
 }
 
 }  // namespace
@@ -134,18 +144,7 @@ void CMCDRequestParameter::Match()
         mediator->RegisterRequestSource(this);
     const std::uint32_t d = GetDataType();
     if (d == kStructure || d == kRepeatedField || d == kTableStructure) {
-        const std::int32_t last = decodemediator::RecordCount(mediator, key);
-        if (last == 0) {
-            m_record.BytePos = m_record.BitPos = 0;
-            m_record.matchLen = 0;
-            m_record.IsMatched = MatchParamInfo::kValid;
-        } else if (decodemediator::HasRecord(mediator, key, last)) {
-            const MatchParamInfo previous = decodemediator::Record(mediator, key, last);
-            m_record.BytePos = previous.BytePos;
-            m_record.BitPos = previous.BitPos;
-            m_record.matchLen = previous.matchLen;
-            m_record.IsMatched = previous.IsMatched;
-        }
+        Place();
         decodemediator::File(mediator, key, m_record);
         if (d == kStructure)
             MatchStructure();
@@ -162,6 +161,19 @@ void CMCDRequestParameter::Match()
     }
     m_record = decodemediator::Match(m_dbParameter, mediator, m_record);
     decodemediator::File(mediator, key, m_record);
+}
+
+void CMCDRequestParameter::Place()
+{
+    // Placed where its own position puts it, as the matching engine places a value: its children
+    // are read relative to that start.
+    m_record.StartBytePos = PositionOr(&CMCDDbParameter::GetBytePosition, m_dbParameter);
+    m_record.StartBitPos = PositionOr(&CMCDDbParameter::GetBitPosition, m_dbParameter);
+    m_record.matchLen = 0;
+    std::int32_t bytePos = -1;
+    std::int32_t bitPos = -1;
+    const RecordStart start = LocateRecordStart(m_owner->Mediator(), bytePos, bitPos, m_record);
+    m_record.IsMatched = start == RecordStart::Outside ? MatchParamInfo::kNotPresent : MatchParamInfo::kValid;
 }
 
 void CMCDRequestParameter::MatchStructure()
