@@ -160,6 +160,10 @@ void CMCDRequestParameter::Match()
         return;
     }
     m_record = decodemediator::Match(m_dbParameter, mediator, m_record);
+    // Matching gives a trouble code's number in decimal; on the request side its coded form is
+    // its digits, as the conversion gives them and the encoder writes them.
+    if (d == kTroubleCode && m_record.IsMatched == MatchParamInfo::kValid)
+        m_record.Code = m_record.Phy;
     decodemediator::File(mediator, key, m_record);
 }
 
