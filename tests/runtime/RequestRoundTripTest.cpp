@@ -106,7 +106,7 @@ TEST_F(RequestRoundTripTest, OurFixtures)
         const char* link;
         std::size_t atLeast;
     } fixtures[] = {
-        {"request-coding.odx-d", "LL_Requester", 8},
+        {"request-coding.odx-d", "LL_Requester", 9},
         {"decode-structures.odx-d", "LL_Decoder", 1},
     };
     for (const auto& f : fixtures) {

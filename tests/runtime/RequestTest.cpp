@@ -81,6 +81,7 @@ TEST_F(RequestTest, ValuesSetGiveThePdu)
         {"Constants", {}, "100003"},
         {"Trouble", {{"Code", "12ab3c"}}, "1412AB3C"},
         {"Limited", {{"Percent", "50"}}, "3032"},
+        {"ReadDtcByStatus", {{"StatusMask", "255"}}, "1902FF"},
     };
     for (const auto& c : cases) {
         asam::IMCDRequest* request = RequestOf(c.service);
