@@ -16,7 +16,6 @@
 #include "system/ErrorRaise.h"
 #include "system/Log.h"
 #include "system/TextHelpers.h"
-#include "system/XmlPathReader.h"
 
 using namespace decodecode;
 
@@ -33,17 +32,6 @@ const char kBadLength[] = "length from its length key is not a byte count";
 [[noreturn]] void RaiseConstantValue()
 {
     RaiseError(asam::mcd::eRT_CONSTANT_VALUE, mcderr::kParameterization, ErrorSite(kSetValueSite));
-}
-
-bool IsSignedDecimal(const std::string& text)
-{
-    std::size_t i = text.empty() || text[0] != '-' ? 0 : 1;
-    if (i == text.size())
-        return false;
-    for (; i < text.size(); ++i)
-        if (text[i] < '0' || text[i] > '9')
-            return false;
-    return true;
 }
 
 // Table keys of these data types are handed on in their coded form.
@@ -113,31 +101,7 @@ std::vector<CMCDRequestParameter*> CMCDRequestParameters::Parameters() const
 
 IPduTextParameter* CMCDRequestParameters::GetPduItem(std::uint32_t index) { return Find(index); }
 
-IMediatorParticipant* CMCDRequestParameters::MediatorView::GetItemByIndex(std::uint32_t index)
-{
-    return m_owner.Find(index);
-}
-
-bool CMCDRequestParameters::AnyError()
-{
-    if (m_buildFailed)
-        return true;
-    for (const auto& entry : m_names)
-        if (entry.second->HasError())
-            return true;
-    return false;
-}
-
-std::string CMCDRequestParameters::NameFor(asam::IMCDDbParameter* parameter, std::int32_t n)
-{
-    NameSlot buffer = {};
-    parameter->GetShortName(buffer);
-    buffer[sizeof buffer - 1] = '\0';
-    std::string name = buffer;
-    if (n != -1)
-        name += "_" + std::to_string(n);
-    return name;
-}
+bool CMCDRequestParameters::AnyError() { return m_buildFailed || AnyItemInError(*this); }
 
 void CMCDRequestParameters::Enter(std::uint32_t index, const std::string& name,
                                   const boost::shared_ptr<CMCDRequestParameter>& made)
@@ -147,7 +111,7 @@ void CMCDRequestParameters::Enter(std::uint32_t index, const std::string& name,
     m_names[name] = made;
 }
 
-void CMCDRequestParameters::AddDbParameter(CMCDDbParameter* parameter, std::int32_t n)
+void CMCDRequestParameters::AddDbParameter(asam::IMCDDbParameter* parameter, std::int32_t n)
 {
     if (!parameter)
         return;
@@ -155,8 +119,8 @@ void CMCDRequestParameters::AddDbParameter(CMCDDbParameter* parameter, std::int3
     m_added[index] = parameter;
     m_mode = kAdded;
     try {
-        const std::string name = NameFor(parameter, n);
-        auto made = boost::make_shared<CMCDRequestParameter>(this, parameter);
+        const std::string name = ParameterName(parameter, n);
+        auto made = boost::make_shared<CMCDRequestParameter>(this, dynamic_cast<CMCDDbParameter*>(parameter));
         made->ValueRecord().name = name;
         if (made->HasEngineChildren())
             made->BuildChildren(made->ChildList(std::string()));
@@ -202,29 +166,18 @@ CMCDRequestParameter::~CMCDRequestParameter()
 
 asam::mcd::MCDObjectType CMCDRequestParameter::GetObjectType() { return kParameterType; }
 
-void CMCDRequestParameter::GetDescription(char* description)
+asam::IMCDDbParameter* CMCDRequestParameter::NamedSource() const
 {
     if (m_mode == 0)
-        m_requestParameter->GetDescription(description);
-    else
-        m_dbParameter->GetDescription(description);
+        return m_requestParameter;
+    return m_dbParameter;
 }
 
-void CMCDRequestParameter::GetLongName(char* longName)
-{
-    if (m_mode == 0)
-        m_requestParameter->GetLongName(longName);
-    else
-        m_dbParameter->GetLongName(longName);
-}
+void CMCDRequestParameter::GetDescription(char* description) { NamedSource()->GetDescription(description); }
 
-void CMCDRequestParameter::GetShortName(char* shortName)
-{
-    if (m_mode == 0)
-        m_requestParameter->GetShortName(shortName);
-    else
-        m_dbParameter->GetShortName(shortName);
-}
+void CMCDRequestParameter::GetLongName(char* longName) { NamedSource()->GetLongName(longName); }
+
+void CMCDRequestParameter::GetShortName(char* shortName) { NamedSource()->GetShortName(shortName); }
 
 std::uint32_t CMCDRequestParameter::GetDataType()
 {
@@ -270,15 +223,8 @@ void CMCDRequestParameter::AddItems(std::uint32_t count)
 {
     if (!m_children)
         return;
-    asam::IMCDDbParameters* list = ChildList(std::string());
-    if (!list)
-        return;
-    const std::uint32_t items = list->GetCount();
-    for (std::uint32_t round = 0; round < count; ++round) {
-        for (std::uint32_t i = 1; i <= items; ++i)
-            m_children->AddDbParameter(dynamic_cast<CMCDDbParameter*>(list->GetItemByIndex(i)), m_repeat);
-        ++m_repeat;
-    }
+    if (asam::IMCDDbParameters* list = ChildList(std::string()))
+        AddRepetitions(*m_children, list, count, m_repeat);
 }
 
 bool CMCDRequestParameter::HasError()
@@ -311,12 +257,6 @@ std::int32_t CMCDRequestParameter::GetBitLength()
     return m_record.matchLen > 0 ? m_record.matchLen : -1;
 }
 
-void CMCDRequestParameter::SetChangeCallback(void* userData, ValueChangedFunction function)
-{
-    m_callbackData = userData;
-    m_callback = function;
-}
-
 IMediatorCollection* CMCDRequestParameter::GetOwningCollection() { return m_owner->AsMediatorCollection(); }
 
 asam::IMCDDbParameters* CMCDRequestParameter::ChildList(const std::string& key)
@@ -333,19 +273,7 @@ void CMCDRequestParameter::BuildChildren(asam::IMCDDbParameters* list)
     try {
         auto children = boost::make_shared<CMCDRequestParameters>(m_owner->Request(), m_owner->Mediator());
         children->SetParentId(m_record.ID);
-        const std::int32_t n = GetDataType() == kRepeatedField ? m_repeat : -1;
-        const std::uint32_t count = list->GetCount();
-        for (std::uint32_t i = 1; i <= count; ++i) {
-            asam::IMCDDbParameter* item = nullptr;
-            try {
-                item = list->GetItemByIndex(i);
-            } catch (...) {
-                break;
-            }
-            if (!item)
-                break;
-            children->AddDbParameter(dynamic_cast<CMCDDbParameter*>(item), n);
-        }
+        AddListItems(*children, list, GetDataType() == kRepeatedField ? m_repeat : -1);
         ++m_repeat;
         m_children = children;
     } catch (...) {
@@ -364,15 +292,7 @@ void CMCDRequestParameter::RegisterTarget(const std::string& link)
 
 void CMCDRequestParameter::RegisterLengthReference()
 {
-    OdxParameterElement* element = m_dbParameter->GetEngineElement();
-    const auto* xml = element ? static_cast<const TiXmlElement*>(element->GetXmlElement()) : nullptr;
-    if (!xml)
-        return;
-    if (GetXmlPathText(xml, "DIAG-CODED-TYPE", "xsi:type", false) != "PARAM-LENGTH-INFO-TYPE")
-        return;
-    char path[64];
-    std::snprintf(path, sizeof path, "%s|%s", "DIAG-CODED-TYPE", "LENGTH-KEY-REF");
-    const std::string link = GetXmlPathText(xml, path, "ID-REF", false);
+    const std::string link = LengthKeyLink(m_dbParameter->GetEngineElement());
     if (!link.empty())
         RegisterTarget(link);
 }
@@ -466,10 +386,10 @@ void CMCDRequestParameter::Set(const LongValueText* value, bool check)
 void CMCDRequestParameter::Propagate()
 {
     const std::uint32_t t = ParameterTypeCode();
-    if (!m_callback || (t != kLengthKey && t != kTableKey))
+    if (!m_callback.Bound() || (t != kLengthKey && t != kTableKey))
         return;
     try {
-        m_callback(m_callbackData, m_record, t == kLengthKey ? kSourceLength : kSourceTableKey);
+        m_callback.Notify(m_record, t == kLengthKey ? kSourceLength : kSourceTableKey);
     } catch (...) {
         // The source keeps its value; the client sees the interface's error.
         RaiseConstantValue();
@@ -531,7 +451,7 @@ void CMCDRequestParameter::ApplyStructureKey(const MatchParamInfo& source)
     m_children.reset();
     try {
         asam::IMCDDbParameters* list = StructureFor(m_dbParameter, KeyTypeText(source));
-        if (!list && IsSignedDecimal(source.Phy) && source.Phy != source.Code)
+        if (!list && IsSignedDecimalText(source.Phy) && source.Phy != source.Code)
             list = StructureFor(m_dbParameter, source.Code);
         if (list)
             BuildChildren(list);

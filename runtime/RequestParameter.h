@@ -20,23 +20,13 @@
 #include "database/MediatorParticipant.h"
 #include "interface/IMCDDbRequest.h"
 #include "interface/IMCDRequest.h"
+#include "runtime/RequestParameterShared.h"
 
 class CDataMediator;
 class CMCDRequest;
 class CMCDRequestParameter;
 
 class CMCDRequestParameters : public asam::IMCDRequestParameters, public IPduTextParameters {
-    // The collection as the mediator sees it (its items are participants).
-    class MediatorView : public IMediatorCollection {
-    public:
-        explicit MediatorView(CMCDRequestParameters& owner) : m_owner(owner) {}
-        std::uint32_t GetCount() override { return m_owner.GetCount(); }
-        IMediatorParticipant* GetItemByIndex(std::uint32_t index) override;
-
-    private:
-        CMCDRequestParameters& m_owner;
-    };
-
 public:
     // Where the items come from: the database request's list, a list of database parameters
     // (children of a structure), or added one by one.
@@ -55,7 +45,7 @@ public:
 
     // Builds the next parameter for the database parameter, named with "_n" unless n is -1. A
     // parameter that cannot be built leaves no index behind; BuildFailed reports it.
-    void AddDbParameter(CMCDDbParameter* parameter, std::int32_t n);
+    void AddDbParameter(asam::IMCDDbParameter* parameter, std::int32_t n);
 
     // Matching a PDU handed in: the sources of the modes, the filling, and the entries of a
     // repeated field.
@@ -65,7 +55,7 @@ public:
     // Fills the collection (mode 0 or 1) by matching the text; false when it ended early.
     bool FillByMatching(const SharedPduText& pduText);
     // Registers entry a (mode 2) and creates and matches its parameter.
-    void MatchEntry(CMCDDbParameter* parameter, std::int32_t n, const SharedPduText& pduText);
+    void MatchEntry(asam::IMCDDbParameter* parameter, std::int32_t n, const SharedPduText& pduText);
 
     // True when any parameter reports HasError, or a parameter could not be built.
     bool AnyError();
@@ -85,8 +75,6 @@ public:
     IPduTextParameter* GetPduItem(std::uint32_t index) override;
 
 private:
-    // The name of the next index, or empty when the short name cannot be read.
-    std::string NameFor(asam::IMCDDbParameter* parameter, std::int32_t n);
     void Enter(std::uint32_t index, const std::string& name, const boost::shared_ptr<CMCDRequestParameter>& made);
 
     CMCDRequest* m_request;
@@ -94,12 +82,12 @@ private:
     std::int32_t m_mode = kAdded;
     asam::IMCDDbParameters* m_parameterList = nullptr;
     asam::IMCDDbRequestParameters* m_requestList = nullptr;
-    std::map<std::uint32_t, CMCDDbParameter*> m_added;
+    std::map<std::uint32_t, asam::IMCDDbParameter*> m_added;
     std::map<std::uint32_t, std::string> m_index;
     std::map<std::string, boost::shared_ptr<CMCDRequestParameter>> m_names;
     std::int32_t m_parentId = -1;
     bool m_buildFailed = false;
-    MediatorView m_mediatorView{*this};
+    MediatorCollectionView<CMCDRequestParameters> m_mediatorView{*this};
 };
 
 class CMCDRequestParameter : public asam::IMCDRequestParameter,
@@ -131,7 +119,7 @@ public:
 
     // The participant's side.
     MatchParamInfo& GetValueRecord() override { return m_record; }
-    void SetChangeCallback(void* userData, ValueChangedFunction function) override;
+    void SetChangeCallback(void* userData, ValueChangedFunction function) override { m_callback.Bind(userData, function); }
     IMediatorCollection* GetOwningCollection() override;
     void ApplySourceValue(MatchParamInfo source, std::int32_t kind) override;
     void TakeValueRecord(const MatchParamInfo&) override {}
@@ -162,6 +150,8 @@ public:
     void RegisterAgain();
 
 private:
+    // The database object whose names and description the parameter answers.
+    asam::IMCDDbParameter* NamedSource() const;
     void Set(const LongValueText* value, bool check);
     void Propagate();
     void RegisterTarget(const std::string& link);
@@ -183,8 +173,7 @@ private:
     boost::shared_ptr<CMCDRequestParameters> m_children;
     MatchParamInfo m_record;
     std::int32_t m_repeat = 1;
-    void* m_callbackData = nullptr;
-    ValueChangedFunction m_callback = nullptr;
+    ChangeCallback m_callback;
     std::string m_targetLink;
     std::uint32_t m_dataType = 0;
     std::uint32_t m_parameterType = 0;

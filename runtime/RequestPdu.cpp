@@ -30,15 +30,6 @@ bool IsUnexpandedKind(std::uint32_t d)
            d == kMultiplexer || d == kEnvironmentData;
 }
 
-template <class Item>
-std::string ShortNameOf(Item* item)
-{
-    NameSlot buffer = {};
-    item->GetShortName(buffer);
-    buffer[sizeof buffer - 1] = '\0';
-    return buffer;
-}
-
 std::int32_t PositionOr(std::int32_t (CMCDDbParameter::*read)(), CMCDDbParameter* parameter)
 {
     try {
@@ -72,11 +63,11 @@ bool CMCDRequestParameters::FillByMatching(const SharedPduText& pduText)
             if (m_mode == kRequestList) {
                 asam::IMCDDbRequestParameter* item = m_requestList->GetItemByIndex(i);
                 made = boost::make_shared<CMCDRequestParameter>(this, item);
-                name = ShortNameOf(item);
+                name = DbShortName(item);
             } else {
                 asam::IMCDDbParameter* item = m_parameterList->GetItemByIndex(i);
                 made = boost::make_shared<CMCDRequestParameter>(this, dynamic_cast<CMCDDbParameter*>(item));
-                name = ShortNameOf(item);
+                name = DbShortName(item);
             }
             made->ValueRecord().name = name;
             made->Prepare(pduText);
@@ -93,18 +84,18 @@ bool CMCDRequestParameters::FillByMatching(const SharedPduText& pduText)
     return true;
 }
 
-void CMCDRequestParameters::MatchEntry(CMCDDbParameter* parameter, std::int32_t n, const SharedPduText& pduText)
+void CMCDRequestParameters::MatchEntry(asam::IMCDDbParameter* parameter, std::int32_t n, const SharedPduText& pduText)
 {
     const auto entry = static_cast<std::uint32_t>(m_added.size() + 1);
     m_added[entry] = parameter;
     m_mode = kAdded;
     if (!parameter)
         return;
-    const std::string name = NameFor(parameter, n);
+    const std::string name = ParameterName(parameter, n);
     if (name.empty())
         return;
     try {
-        auto made = boost::make_shared<CMCDRequestParameter>(this, parameter);
+        auto made = boost::make_shared<CMCDRequestParameter>(this, dynamic_cast<CMCDDbParameter*>(parameter));
         made->ValueRecord().name = name;
         made->Prepare(pduText);
         Enter(entry, name, made);
@@ -205,8 +196,7 @@ void CMCDRequestParameter::MatchRepeatedField()
     try {
         for (std::int32_t repetition = 1; count > 0; ++repetition) {
             for (std::uint32_t i = 1; i <= count; ++i)
-                children->MatchEntry(dynamic_cast<CMCDDbParameter*>(list->GetItemByIndex(i)), repetition,
-                                     m_record.PduText);
+                children->MatchEntry(list->GetItemByIndex(i), repetition, m_record.PduText);
             const std::uint64_t end = decodemediator::LastMatchedEndBit(mediator, key);
             // A repetition that consumes nothing ends the field.
             if (end >= pduBits || end <= reached)
