@@ -53,7 +53,7 @@ void AppendHexBits(const char* hex, std::size_t count, std::string& bits)
         std::memcpy(out, kNibbleBits[HexValueOrZero(hex[i])], 4);
 }
 
-// The bits [begin, begin + count) read as a number: '1' is a 1 bit, anything else a 0 bit.
+// The count bit characters at bits read as a number: '1' is a 1 bit, anything else a 0 bit.
 // Wider groups keep their last 64 bits.
 std::uint64_t BitsValue(const char* bits, std::size_t count)
 {

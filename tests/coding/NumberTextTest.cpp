@@ -1,6 +1,9 @@
 #include "coding/NumberText.h"
 
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -148,26 +151,71 @@ TEST(NumberText, LongTextsAreReadWhole)
     EXPECT_EQ(u, 42u);
 }
 
+// A numeric locale with a decimal comma, built for this test with the system's locale compiler;
+// the process's numeric locale is switched to it while the object lives.
+class DecimalCommaLocale {
+public:
+    DecimalCommaLocale()
+    {
+        char pattern[] = "/tmp/mcd-locale-XXXXXX";
+        if (mkdtemp(pattern) == nullptr)
+            return;
+        m_dir = pattern;
+        const std::string source = m_dir + "/comma";
+        std::FILE* file = std::fopen(source.c_str(), "w");
+        if (file == nullptr)
+            return;
+        std::fputs("LC_CTYPE\ncopy \"POSIX\"\nEND LC_CTYPE\n"
+                   "LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \".\"\ngrouping 3;3\nEND LC_NUMERIC\n",
+                   file);
+        std::fclose(file);
+        const std::string command =
+            "localedef -c -i " + source + " -f UTF-8 " + m_dir + "/xx_XX.UTF-8 >/dev/null 2>&1";
+        if (std::system(command.c_str()) == -1)
+            return;
+        const char* previous = std::getenv("LOCPATH");
+        m_hadLocPath = previous != nullptr;
+        if (m_hadLocPath)
+            m_previousLocPath = previous;
+        setenv("LOCPATH", m_dir.c_str(), 1);
+        m_active = std::setlocale(LC_NUMERIC, "xx_XX.UTF-8") != nullptr;
+    }
+    ~DecimalCommaLocale()
+    {
+        std::setlocale(LC_NUMERIC, "C");
+        if (m_hadLocPath)
+            setenv("LOCPATH", m_previousLocPath.c_str(), 1);
+        else
+            unsetenv("LOCPATH");
+        if (!m_dir.empty())
+            std::filesystem::remove_all(m_dir);
+    }
+    bool active() const { return m_active; }
+
+private:
+    std::string m_dir;
+    std::string m_previousLocPath;
+    bool m_hadLocPath = false;
+    bool m_active = false;
+};
+
 // Numbers read and print in the C locale whatever the process's locale says.
 TEST(NumberText, ProcessLocaleDoesNotChangeNumbers)
 {
-    const char* decimalComma[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"};
-    std::string previous = std::setlocale(LC_ALL, nullptr);
-    const char* chosen = nullptr;
-    for (const char* name : decimalComma)
-        if (std::setlocale(LC_ALL, name) != nullptr) {
-            chosen = name;
-            break;
-        }
-    if (chosen == nullptr)
-        GTEST_SKIP() << "no locale with a decimal comma installed";
+    DecimalCommaLocale locale;
+    if (!locale.active())
+        GTEST_SKIP() << "no locale compiler or locale sources on this machine";
+    char printed[16];
+    std::snprintf(printed, sizeof printed, "%.1f", 1.5);
+    ASSERT_STREQ(printed, "1,5");  // the process's locale is in force
+
     double d = 0;
     EXPECT_EQ(ParseDecimalDouble("1.5", d), R::kOk);
     EXPECT_EQ(d, 1.5);
     EXPECT_EQ(ParseDecimalDouble("1,5", d), R::kNotANumber);
+    EXPECT_EQ(TextToDouble("-2.25"), -2.25);
     EXPECT_EQ(FormatDecimalPlaces(2.5, 3), "2.500");
     EXPECT_EQ(BitsToFloatText("00111111110000000000000000000000"), "1.5");
-    std::setlocale(LC_ALL, previous.c_str());
 }
 
 }  // namespace
