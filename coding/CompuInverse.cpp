@@ -12,9 +12,9 @@
 #include "coding/Compu.h"
 #include "coding/ConvertCellObj.h"
 #include "coding/ConvertCodes.h"
+#include "coding/ConvertXml.h"
 #include "database/Constraint.h"
 #include "database/DbParameter.h"
-#include "coding/ConvertXml.h"
 
 namespace compuinverse {
 const char* const kIdenticalFailed =

@@ -1,17 +1,20 @@
 // The limit tests shared by matching and the two directions of computation.
+#include <cstring>
+
 #include "coding/Codecs.h"
 #include "coding/Compu.h"
+#include "coding/CompuMethods.h"
+#include "coding/ConvertXml.h"
 #include "engine/api/OdxElements.h"
 #include "interface/IMCDConstraint.h"
-#include "system/XmlPathReader.h"
 
 std::string ReadCompuValueText(const TiXmlElement* element, int which)
 {
     switch (which) {
     case 0:
-        return GetXmlPathText(element, "V", "", false);
+        return CompuText(XmlChild(element, "V"));
     case 1:
-        return GetXmlPathText(element, "COMPU-INVERSE-VALUE|V", "", false);
+        return CompuText(XmlChild(element, "COMPU-INVERSE-VALUE|V"));
     default:
         return std::string();
     }
@@ -43,14 +46,15 @@ namespace {
 
 // One limit of a scale: its text and whether INTERVAL-TYPE excludes the limit value.
 struct ScaleLimit {
-    std::string text;
+    const std::string& text;
     bool open;
 };
 
 ScaleLimit ReadScaleLimit(const TiXmlElement* scale, const char* name)
 {
-    const TiXmlElement* limit = GetXmlPathElement(scale, name);
-    return {GetXmlPathText(limit, "", "", false), GetXmlAttributeText(limit, "INTERVAL-TYPE") == "OPEN"};
+    const TiXmlElement* limit = XmlChild(scale, name);
+    const char* type = limit ? limit->Attribute("INTERVAL-TYPE") : nullptr;
+    return {CompuText(limit), type && std::strcmp(type, "OPEN") == 0};
 }
 
 // The test over values of one kind; tolerance widens the range in range mode only.

@@ -3,8 +3,16 @@
 #include "coding/CompuMethods.h"
 
 #include "coding/Codecs.h"
+#include "coding/ConvertXml.h"
 #include "interface/IMCDDbParameter.h"
-#include "system/XmlPathReader.h"
+
+const std::string& CompuText(const TiXmlElement* element)
+{
+    static const std::string none;
+    const TiXmlNode* first = element ? element->FirstChild() : nullptr;
+    const TiXmlText* text = first ? first->ToText() : nullptr;
+    return text ? text->ValueStr() : none;
+}
 
 asam::IMCDDbParameter& CompuParameter(const CompuSubject& subject)
 {
@@ -24,20 +32,24 @@ std::int32_t DecimalPlacesOrZero(const CompuSubject& subject)
 
 const TiXmlElement* InternalToPhys(const CompuSubject& subject)
 {
-    return GetXmlPathElement(subject.dataObject, "COMPU-METHOD|COMPU-INTERNAL-TO-PHYS");
+    return XmlChild(subject.dataObject, "COMPU-METHOD|COMPU-INTERNAL-TO-PHYS");
 }
 
-const TiXmlElement* FirstCompuScale(const TiXmlElement* internalToPhys)
+const TiXmlElement* FindCompuScale(const CompuSubject& subject, const TiXmlElement* internalToPhys, int mode)
 {
-    return GetXmlPathElement(internalToPhys, "COMPU-SCALES|COMPU-SCALE");
+    const TiXmlElement* scale = XmlChild(internalToPhys, "COMPU-SCALES|COMPU-SCALE");
+    for (; scale; scale = scale->NextSiblingElement())
+        if (IsValueInScaleLimits(scale, subject.codedBaseType, subject.codedText, mode))
+            break;
+    return scale;
 }
 
-bool ReadCompuDefault(const TiXmlElement* internalToPhys, std::string& physical)
+bool ReadCompuDefault(const TiXmlElement* internalToPhys, std::string& physical, bool orVt)
 {
-    const TiXmlElement* fallback = GetXmlPathElement(internalToPhys, "COMPU-DEFAULT-VALUE");
+    const TiXmlElement* fallback = XmlChild(internalToPhys, "COMPU-DEFAULT-VALUE");
     if (!fallback)
         return false;
-    physical = ReadCompuValueText(fallback, 0);
+    physical = orVt && !XmlChild(fallback, "V") ? CompuText(XmlChild(fallback, "VT")) : ReadCompuValueText(fallback, 0);
     return true;
 }
 

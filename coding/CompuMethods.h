@@ -19,17 +19,22 @@ bool ComputeTabIntp(const CompuSubject& subject, std::string& physical);
 
 // Shared by the methods; these throw where their number texts do not parse.
 
+// The text of the element (its first child node when that is text), "" for none; no copy.
+const std::string& CompuText(const TiXmlElement* element);
+
 // The parameter of the subject; throws when there is none.
 asam::IMCDDbParameter& CompuParameter(const CompuSubject& subject);
 // The parameter's decimal places, 0 when it has none.
 std::int32_t DecimalPlacesOrZero(const CompuSubject& subject);
 // COMPU-METHOD|COMPU-INTERNAL-TO-PHYS of the data object, or null.
 const TiXmlElement* InternalToPhys(const CompuSubject& subject);
-// The first COMPU-SCALE of COMPU-INTERNAL-TO-PHYS, or null; the next one is its next sibling
-// element, whatever its name.
-const TiXmlElement* FirstCompuScale(const TiXmlElement* internalToPhys);
-// The V of COMPU-DEFAULT-VALUE into physical; false when there is no COMPU-DEFAULT-VALUE.
-bool ReadCompuDefault(const TiXmlElement* internalToPhys, std::string& physical);
+// The first scale of COMPU-INTERNAL-TO-PHYS whose limits hold the coded value in the mode
+// (kScaleLimitsRange, kScaleLimitsEqual), or null: from the first COMPU-SCALE on, each next
+// sibling element in document order, whatever its name.
+const TiXmlElement* FindCompuScale(const CompuSubject& subject, const TiXmlElement* internalToPhys, int mode);
+// The V of COMPU-DEFAULT-VALUE into physical, or with orVt its VT when it has no V; false when
+// there is no COMPU-DEFAULT-VALUE.
+bool ReadCompuDefault(const TiXmlElement* internalToPhys, std::string& physical, bool orVt = false);
 
 // The text in hexadecimal (radix 16) or as bits (radix 2) wide enough for the value's length and
 // bit position; unchanged for any other radix.

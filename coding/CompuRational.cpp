@@ -2,13 +2,12 @@
 // value, their quotient formatted by the parameter's data type.
 #include <charconv>
 #include <cmath>
-#include <vector>
 
 #include "coding/Codecs.h"
 #include "coding/CompuCodes.h"
 #include "coding/CompuMethods.h"
+#include "coding/ConvertXml.h"
 #include "interface/IMCDDbParameter.h"
-#include "system/XmlPathReader.h"
 
 namespace {
 
@@ -37,22 +36,21 @@ std::string EvaluatePolynomial(const CompuSubject& subject, const TiXmlElement* 
 {
     if (!element)
         return numerator ? "0" : "1";
-    std::vector<std::string> coefficients;
-    bool decimal = false;
-    for (const TiXmlElement* v = GetXmlPathElement(element, "V"); v; v = v->NextSiblingElement()) {
-        coefficients.push_back(GetXmlPathText(v, "", "", false));
-        decimal = decimal || coefficients.back().find('.') != std::string::npos;
-    }
-    if (coefficients.empty())
+    // Coefficient i, the factor of the i-th power: the first V, then every following sibling.
+    const TiXmlElement* first = XmlChild(element, "V");
+    if (!first)
         return "0";
+    bool decimal = false;
+    for (const TiXmlElement* c = first; c && !decimal; c = c->NextSiblingElement())
+        decimal = CompuText(c).find('.') != std::string::npos;
 
     const std::string& type = subject.codedBaseType;
     if (IsIntegerType(type) && !decimal) {
         // Two's-complement arithmetic: unsigned 64-bit products and sums wrap as the machine does.
         const std::uint64_t x = static_cast<std::uint64_t>(TextToInt64(subject.codedText));
         std::uint64_t sum = 0, power = 1;
-        for (const std::string& c : coefficients) {
-            sum += static_cast<std::uint64_t>(TextToInt64(c)) * power;
+        for (const TiXmlElement* c = first; c; c = c->NextSiblingElement()) {
+            sum += static_cast<std::uint64_t>(TextToInt64(CompuText(c))) * power;
             power *= x;
         }
         return SignedDecimal(static_cast<std::int64_t>(sum));
@@ -60,8 +58,8 @@ std::string EvaluatePolynomial(const CompuSubject& subject, const TiXmlElement* 
     if (IsFloatType(type) || decimal) {
         const double x = TextToDouble(subject.codedText);
         double sum = 0.0, power = 1.0;
-        for (const std::string& c : coefficients) {
-            sum += TextToDouble(c) * power;
+        for (const TiXmlElement* c = first; c; c = c->NextSiblingElement()) {
+            sum += TextToDouble(CompuText(c)) * power;
             power *= x;
         }
         return SignificantDigits17(sum);
@@ -73,9 +71,9 @@ std::string EvaluateRationalCoeffs(const CompuSubject& subject, const TiXmlEleme
 {
     if (!coeffs)
         return std::string();
-    const double numerator = TextToDouble(EvaluatePolynomial(subject, GetXmlPathElement(coeffs, "COMPU-NUMERATOR"), true));
+    const double numerator = TextToDouble(EvaluatePolynomial(subject, XmlChild(coeffs, "COMPU-NUMERATOR"), true));
     const double denominator =
-        TextToDouble(EvaluatePolynomial(subject, GetXmlPathElement(coeffs, "COMPU-DENOMINATOR"), false));
+        TextToDouble(EvaluatePolynomial(subject, XmlChild(coeffs, "COMPU-DENOMINATOR"), false));
     const double quotient = numerator / denominator;
     // A zero denominator, or a quotient beyond the doubles, is no physical value.
     if (denominator == 0.0 || !std::isfinite(quotient))

@@ -1,10 +1,11 @@
 // TEXTTABLE: the long name of the first text-table element whose interval holds the value; the
 // default value (its V, else its VT) when none does.
+#include <cstring>
+
 #include "coding/Codecs.h"
 #include "coding/CompuMethods.h"
 #include "interface/IMCDConstraint.h"
 #include "interface/IMCDDbParameter.h"
-#include "system/XmlPathReader.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ bool ElementHolds(const CompuSubject& subject, asam::IMCDInterval* interval)
         return false;
     ValueText lower{};
     interval->GetLowerLimit(&lower);
-    const std::string lowerText(lower.text);
+    const std::string lowerText(lower.text, strnlen(lower.text, sizeof lower.text));
     if (type == "A_FLOAT32" || type == "A_FLOAT64")
         return lowerText.empty() || TextToDouble(lowerText) == TextToDouble(subject.codedText);
     return subject.codedText == lowerText;
@@ -43,10 +44,5 @@ bool ComputeTextTable(const CompuSubject& subject, std::string& physical)
         physical = longName;
         return true;
     }
-    const TiXmlElement* fallback = GetXmlPathElement(InternalToPhys(subject), "COMPU-DEFAULT-VALUE");
-    if (!fallback)
-        return false;
-    physical = GetXmlPathElement(fallback, "V") ? ReadCompuValueText(fallback, 0)
-                                                : GetXmlPathText(fallback, "VT", "", false);
-    return true;
+    return ReadCompuDefault(InternalToPhys(subject), physical, true);
 }

@@ -7,22 +7,16 @@
 
 #include "coding/Codecs.h"
 #include "coding/CompuInverse.h"
+#include "coding/ConvertXml.h"
 #include "coding/Encoder.h"
 #include "database/DataMediator.h"
 #include "database/DbParameter.h"
-#include "coding/ConvertXml.h"
-
-namespace {
-
-const char kLengthKeyMissing[] =
-    "\xBB\xF1\xC8\xA1\xCA\xFD\xBE\xDD\xB5\xC4\xCE\xBB\xB3\xA4\xB6\xC8\xB4\xED\xCE\xF3(\xBF\xC9\xC4\xDC\xD2\xFD"
-    "\xD3\xC3\xCA\xFD\xBE\xDD\xB5\xC4\xCE\xEF\xC0\xED\xD6\xB5\xC3\xBB\xC9\xE8\xB6\xA8);";
-
-}  // namespace
 
 namespace convert {
-const char* const kLengthKeyMissingText = kLengthKeyMissing;
-}
+const char* const kLengthKeyMissingText =
+    "\xBB\xF1\xC8\xA1\xCA\xFD\xBE\xDD\xB5\xC4\xCE\xBB\xB3\xA4\xB6\xC8\xB4\xED\xCE\xF3(\xBF\xC9\xC4\xDC\xD2\xFD"
+    "\xD3\xC3\xCA\xFD\xBE\xDD\xB5\xC4\xCE\xEF\xC0\xED\xD6\xB5\xC3\xBB\xC9\xE8\xB6\xA8);";
+}  // namespace convert
 
 bool CConvertCell_OBJ::Convert(CMCDDbParameter* parameter, MatchParamInfo& record, bool check)
 {
@@ -80,7 +74,7 @@ void CConvertCell_OBJ::ReadDiagCodedType()
 
 bool CConvertCell_OBJ::ConvertWithLengthKey()
 {
-    m_record.Err = kLengthKeyMissing;
+    m_record.Err = convert::kLengthKeyMissingText;
     const std::string id = XmlText(m_codedType, "LENGTH-KEY-REF", "ID-REF", false);
     if (id.empty() || !m_mediator)
         return false;

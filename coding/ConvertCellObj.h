@@ -56,12 +56,11 @@ public:
     const MatchParamInfo& WorkingRecord() const { return m_record; }
 
 private:
-    const TiXmlElement* DataObject() const { return m_element; }
     const TiXmlElement* InternalToPhys() const;
     bool IntegerCodedType() const;
-    // Linear step 2 over one scale: its internal value into `Code` when there is one.
+    // The internal value of one scale into `Code`, when the scale gives one.
     bool InvertScale(const TiXmlElement* scale);
-    // Linear step 3: the inverse of COMPU-DEFAULT-VALUE when there is one.
+    // The inverse value of COMPU-DEFAULT-VALUE into `Code`, when there is a default.
     bool InvertDefaultValue();
 
     const TiXmlElement* m_element = nullptr;  // the data object, owned by the engine

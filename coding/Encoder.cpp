@@ -9,11 +9,11 @@
 #include "coding/CompuInverse.h"
 #include "coding/Convert.h"
 #include "coding/ConvertCodes.h"
+#include "coding/ConvertXml.h"
 #include "coding/NumberText.h"
 #include "coding/TextEncodings.h"
 #include "database/DbParameter.h"
 #include "platform/CodePage.h"
-#include "coding/ConvertXml.h"
 
 namespace encoder {
 const char* const kNoBits = "PHY->INTERNAL\xBB\xF1\xC8\xA1\xCA\xFD\xBE\xDD\xCA\xA7\xB0\xDC;";

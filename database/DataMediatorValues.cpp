@@ -1,5 +1,7 @@
 // The data mediator's value records per key text and the propagation of source values to their
 // targets. Nothing here locks: callers serialise all use of one location's runtime objects.
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "database/DataMediator.h"
@@ -9,27 +11,27 @@
 
 namespace {
 
-// The MCD parameter type of the participant's database parameter; 0 when it has none or the
-// engine fails, so that the participant counts as neither source nor plain target.
-std::uint32_t ParameterTypeOf(IMediatorParticipant* parameter)
+// What the participant's database parameter answers; fallback when it has none or the engine
+// fails, so that a participant without one counts as neither source nor special target.
+template <class Read>
+std::uint32_t AskDbParameter(IMediatorParticipant* parameter, std::uint32_t fallback, Read read)
 {
     try {
         CMCDDbParameter* db = parameter->GetDbObject();
-        return db ? db->GetParameterType() : 0;
+        return db ? read(*db) : fallback;
     } catch (...) {
-        return 0;
+        return fallback;
     }
 }
 
-// The data type of the participant's database parameter; 255 when it has none.
+std::uint32_t ParameterTypeOf(IMediatorParticipant* parameter)
+{
+    return AskDbParameter(parameter, 0, [](CMCDDbParameter& db) { return db.GetParameterType(); });
+}
+
 std::uint32_t DbDataTypeOf(IMediatorParticipant* parameter)
 {
-    try {
-        CMCDDbParameter* db = parameter->GetDbObject();
-        return db ? db->GetDataType() : 255;
-    } catch (...) {
-        return 255;
-    }
+    return AskDbParameter(parameter, 255, [](CMCDDbParameter& db) { return db.GetDataType(); });
 }
 
 bool IsSourceType(std::uint32_t type) { return type == kMediatorLengthKeyType || type == kMediatorTableKeyType; }
@@ -54,15 +56,16 @@ void LogRecord(const MatchParamInfo& r)
              r.ChildLen, r.ChildErr ? "true" : "false", MatchedText(r.IsMatched));
 }
 
-// The target under (key, link), or null.
+// Hands the record to the target under (its Key, its LookupText), if there is one.
 template <class Table>
-IMediatorParticipant* FindTarget(const Table& table, const std::string& key, const std::string& link)
+void Deliver(const Table& table, MatchParamInfo record, std::int32_t kind)
 {
-    auto byKey = table.find(key);
+    auto byKey = table.find(record.Key);
     if (byKey == table.end())
-        return nullptr;
-    auto byLink = byKey->second.find(link);
-    return byLink == byKey->second.end() ? nullptr : byLink->second;
+        return;
+    auto byLink = byKey->second.find(record.LookupText);
+    if (byLink != byKey->second.end())
+        byLink->second->ApplySourceValue(std::move(record), kind);
 }
 
 }  // namespace
@@ -96,8 +99,9 @@ std::uint32_t CDataMediator::GetLastMatchedEndBit(const std::string& key) const
         if (!record)
             return 0;
         if (record->matchLen > 0) {
+            // In 64 bits, then held to the range of the answer: no position wraps around.
             const std::int64_t end = static_cast<std::int64_t>(record->BytePos) * 8 + record->BitPos + record->matchLen;
-            return static_cast<std::uint32_t>(end);
+            return static_cast<std::uint32_t>(std::min<std::int64_t>(std::max<std::int64_t>(end, 0), UINT32_MAX));
         }
     }
     return 0;
@@ -206,18 +210,12 @@ void CDataMediator::WithdrawParticipant(const IMediatorParticipant* parameter)
 
 void CDataMediator::OnRequestValueChanged(void* mediator, MatchParamInfo record, std::int32_t kind)
 {
-    auto* self = static_cast<CDataMediator*>(mediator);
-    if (!self)
-        return;
-    if (IMediatorParticipant* target = FindTarget(self->m_requestTargets, record.Key, record.LookupText))
-        target->ApplySourceValue(std::move(record), kind);
+    if (mediator)
+        Deliver(static_cast<CDataMediator*>(mediator)->m_requestTargets, std::move(record), kind);
 }
 
 void CDataMediator::OnResponseValueChanged(void* mediator, MatchParamInfo record, std::int32_t kind)
 {
-    auto* self = static_cast<CDataMediator*>(mediator);
-    if (!self)
-        return;
-    if (IMediatorParticipant* target = FindTarget(self->m_responseTargets, record.Key, record.LookupText))
-        target->ApplySourceValue(std::move(record), kind);
+    if (mediator)
+        Deliver(static_cast<CDataMediator*>(mediator)->m_responseTargets, std::move(record), kind);
 }

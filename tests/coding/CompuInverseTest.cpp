@@ -54,10 +54,12 @@ void Expect(const std::vector<InverseCase>& cases)
     for (const auto& c : cases) {
         const Outcome out = ConvertOne(c);
         EXPECT_EQ(out.ok, c.ok) << c.name;
-        if (c.ok && out.ok)
+        if (c.ok && out.ok) {
             EXPECT_EQ(out.record.Code, c.code) << c.name;
-        if (c.err)
+        }
+        if (c.err) {
             EXPECT_EQ(out.record.Err, c.err) << c.name;
+        }
     }
 }
 
@@ -192,8 +194,9 @@ TEST(CompuInverseTest, VariableLengthTextsAndByteFieldsSettleTheirLength)
         p.engine.maxLength = c.maxBytes;
         MatchParamInfo record = RecordWith(c.phy);
         EXPECT_EQ(CFacadeConvertParamMeth(&p.mediator).Convert(&p.db, record, false), c.ok) << c.name;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(record.matchLen, c.bits) << c.name;
+        }
     }
 }
 
@@ -289,10 +292,12 @@ TEST(CompuInverseTest, SolverGivesTheCandidatesOfEachDegree)
         RationalCoefficients rational{c.numerator, c.denominator};
         double r1 = 0, r2 = 0;
         ASSERT_EQ(rational.SolveForInternal(c.x, r1, r2), c.count) << c.x;
-        if (c.count >= 1)
+        if (c.count >= 1) {
             EXPECT_DOUBLE_EQ(r1, c.r1) << c.x;
-        if (c.count == 2)
+        }
+        if (c.count == 2) {
             EXPECT_DOUBLE_EQ(r2, c.r2) << c.x;
+        }
     }
     EXPECT_TRUE((RationalCoefficients{{"1", "2", "3", "0"}, {"1", "1", "0"}}.HasSupportedDegrees()));
     EXPECT_FALSE((RationalCoefficients{{"1", "2", "3", "4"}, {"1"}}.HasSupportedDegrees()));
@@ -361,6 +366,9 @@ TEST(CompuInverseTest, OtherCategoriesPassOrFail)
         {"unknown category keeps the code", with("FUNNY"), "1", true, ""},
         {"no method", DataObject(Standard("A_UINT32"), PhysicalType("A_UINT32"), ""), "1", true, ""},
         {"identical without a physical type", DataObject(Standard("A_UINT32"), "", Compu("IDENTICAL")), "1", false, ""},
+        {"identical of another physical type takes the text", DataObject(Standard("A_ASCIISTRING"),
+                                                                         PhysicalType("A_ASCIISTRING"), Compu("IDENTICAL")),
+         "any text", true, "any text", 64},
     });
 }
 
@@ -397,8 +405,9 @@ TEST(CompuInverseTest, InternalConstraintRefusesValuesOfInvalidScalesOnlyWhenChe
         MatchParamInfo record = RecordWith(c.phy);
         EXPECT_EQ(CFacadeConvertParamMeth(&p.mediator).Convert(&p.db, record, c.check), c.ok) << c.phy;
         // The category's text replaces the validity text.
-        if (!c.ok)
+        if (!c.ok) {
             EXPECT_EQ(record.Err, compuinverse::kIdenticalFailed);
+        }
     }
 }
 
@@ -443,8 +452,9 @@ TEST(CompuInverseTest, SingleValuesOfLimits)
         document.Parse(c.scale.c_str());
         std::string value = "unchanged";
         EXPECT_EQ(InternalValueFromLimits(document.RootElement(), value), c.has) << c.scale;
-        if (c.has)
+        if (c.has) {
             EXPECT_EQ(value, c.value) << c.scale;
+        }
     }
 }
 

@@ -144,8 +144,9 @@ TEST(ConvertTest, LengthKindsSettleTheBitLength)
         MatchParamInfo record = RecordWith(c.phy);
         EXPECT_EQ(CFacadeConvertParamMeth(&p.mediator).Convert(&p.db, record, false), c.ok) << c.name;
         EXPECT_EQ(record.matchLen, c.matchLen) << c.name;
-        if (!c.ok)
+        if (!c.ok) {
             EXPECT_EQ(record.IsMatched, MatchParamInfo::kFailed) << c.name;
+        }
     }
 }
 
@@ -193,8 +194,9 @@ TEST(ConvertTest, LengthKeysGiveTheBitLengthOfTheirUser)
         MatchParamInfo record = RecordWith(c.phy);
         EXPECT_EQ(CFacadeConvertParamMeth(&p.mediator).Convert(&p.db, record, false), c.ok) << c.name;
         EXPECT_EQ(record.matchLen, c.matchLen) << c.name;
-        if (c.matchLen == -1)
+        if (c.matchLen == -1) {
             EXPECT_EQ(record.Err, convert::kLengthKeyMissingText) << c.name;
+        }
     }
 }
 

@@ -233,6 +233,15 @@ TEST(EncoderTest, FailureTextsAreTheCodePageFormsOfTheirMessages)
 
 namespace {
 
+std::string EncodeCode(ParameterUnderTest& p, const std::string& code, std::int32_t width)
+{
+    MatchParamInfo record;
+    record.Code = code;
+    record.matchLen = width;
+    CCodedValueEncoder encoder;
+    return encoder.Encode(&p.db, record);
+}
+
 // The value bits as the decoder takes them from a piece: byte order undone, bit position
 // dropped from the end, the last width bits.
 std::string ValueBits(std::string piece, std::int32_t width, std::int32_t bitPosition, bool highLow)
@@ -270,15 +279,11 @@ TEST(EncoderTest, UnsignedValuesRoundTripAtEveryWidthPositionAndByteOrder)
                 for (std::uint64_t v : values) {
                     if (width < 64 && v >> width)
                         continue;
-                    MatchParamInfo record;
-                    record.Code = std::to_string(v);
-                    record.matchLen = width;
-                    CCodedValueEncoder encoder;
-                    const std::string piece = encoder.Encode(&p.db, record);
+                    const std::string piece = EncodeCode(p, std::to_string(v), width);
                     ASSERT_EQ(piece.size() % 2, 0u);
                     ASSERT_EQ(piece.size() * 4, static_cast<std::size_t>((width + position + 7) / 8 * 8))
                         << width << "/" << position;
-                    EXPECT_EQ(BitsToUnsignedDecimal(ValueBits(piece, width, position, highLow)), record.Code)
+                    EXPECT_EQ(BitsToUnsignedDecimal(ValueBits(piece, width, position, highLow)), std::to_string(v))
                         << "width " << width << " position " << position << " high-low " << highLow;
                 }
             }
@@ -298,31 +303,24 @@ TEST(EncoderTest, SignedValuesRoundTripAtEveryWidth)
         for (std::int64_t v : {low, low + 1, std::int64_t(-1), std::int64_t(0), std::int64_t(1), high - 1, high}) {
             if (v < low || v > high)
                 continue;
-            MatchParamInfo record;
-            record.Code = std::to_string(v);
-            record.matchLen = width;
-            CCodedValueEncoder encoder;
-            const std::string piece = encoder.Encode(&p.db, record);
-            EXPECT_EQ(BitsToSignedDecimal(ValueBits(piece, width, 1, true)), record.Code) << width;
+            const std::string piece = EncodeCode(p, std::to_string(v), width);
+            EXPECT_EQ(BitsToSignedDecimal(ValueBits(piece, width, 1, true)), std::to_string(v)) << width;
         }
     }
 }
 
 TEST(EncoderTest, FloatsAndBcdRoundTrip)
 {
-    for (const std::string& value : {"1.5", "-0.25", "3.4028234663852886e+38", "1.0000000000000002"}) {
+    for (const std::string value : {"1.5", "-0.25", "3.4028234663852886e+38", "1.0000000000000002"}) {
         for (std::int32_t width : {32, 64}) {
             ParameterUnderTest p;
             p.engine.SetDataObject(DataObject(Standard(width == 32 ? "A_FLOAT32" : "A_FLOAT64"),
                                               PhysicalType("A_FLOAT64"), Compu("IDENTICAL")));
-            MatchParamInfo record;
-            record.Code = value;
-            record.matchLen = width;
-            CCodedValueEncoder encoder;
-            const std::string decoded = BitsToFloatText(HexToBits(encoder.Encode(&p.db, record)));
-            if (width == 32)
+            const std::string decoded = BitsToFloatText(HexToBits(EncodeCode(p, value, width)));
+            if (width == 32) {
                 EXPECT_FLOAT_EQ(static_cast<float>(TextToDouble(decoded)), static_cast<float>(TextToDouble(value)))
                     << value;
+            }
             else
                 EXPECT_DOUBLE_EQ(TextToDouble(decoded), TextToDouble(value)) << value;
         }
@@ -332,11 +330,7 @@ TEST(EncoderTest, FloatsAndBcdRoundTrip)
         ParameterUnderTest p;
         p.engine.SetDataObject(DataObject(Uint("BASE-TYPE-ENCODING=\"BCD-P\""), PhysicalType("A_UINT32"),
                                           Compu("IDENTICAL")));
-        MatchParamInfo record;
-        record.Code = value;
-        record.matchLen = digits * 4;
-        CCodedValueEncoder encoder;
-        const std::string piece = encoder.Encode(&p.db, record);
+        const std::string piece = EncodeCode(p, value, digits * 4);
         std::string bits = HexToBits(piece);
         EXPECT_EQ(BcdBitsToDigits(bits.substr(bits.size() - static_cast<std::size_t>(digits) * 4), 4), value);
     }

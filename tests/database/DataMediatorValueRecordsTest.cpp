@@ -96,6 +96,8 @@ TEST_F(ValueRecords, TheLastMatchedEndBitSearchesDownFromTheLastIdentifier)
         {"none has a length", {Record(1, "a"), Record(2, "b")}, 0},
         {"only an identifier 0", {Record(0, "a", "", 2, 0, 8)}, 0},
         {"large positions", {Record(1, "a", "", 100000, 7, 1)}, 800008},
+        {"beyond 32 bits: held at the largest end", {Record(1, "a", "", INT32_MAX, 7, INT32_MAX)}, UINT32_MAX},
+        {"a negative end is 0", {Record(1, "a", "", -10, 0, 8)}, 0},
     };
     for (const auto& c : cases) {
         CDataMediator fresh;
