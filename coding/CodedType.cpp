@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "system/XmlPathReader.h"
-
 namespace {
 
 const char* AttributeOrEmpty(const TiXmlElement* element, const char* name)
@@ -20,34 +18,45 @@ const char* TextOrEmpty(const TiXmlElement* element)
     return text ? text : "";
 }
 
-CodedLengthKind LengthKindOf(const std::string& text)
+bool Is(const char* text, const char* word) { return std::strcmp(text, word) == 0; }
+
+CodedLengthKind LengthKindOf(const char* text)
 {
-    if (text == "STANDARD-LENGTH-TYPE")
+    if (Is(text, "STANDARD-LENGTH-TYPE"))
         return CodedLengthKind::StandardLength;
-    if (text == "MIN-MAX-LENGTH-TYPE")
+    if (Is(text, "MIN-MAX-LENGTH-TYPE"))
         return CodedLengthKind::MinMaxLength;
-    if (text == "PARAM-LENGTH-INFO-TYPE")
+    if (Is(text, "PARAM-LENGTH-INFO-TYPE"))
         return CodedLengthKind::ParamLength;
-    if (text == "LEADING-LENGTH-INFO-TYPE")
+    if (Is(text, "LEADING-LENGTH-INFO-TYPE"))
         return CodedLengthKind::LeadingLength;
     return CodedLengthKind::Other;
 }
 
-CodedEncoding EncodingOf(const std::string& text)
+CodedEncoding EncodingOf(const char* text)
 {
-    if (text.empty() || text == "NONE")
+    if (*text == '\0' || Is(text, "NONE"))
         return CodedEncoding::None;
-    if (text == "BCD-P")
+    if (Is(text, "BCD-P"))
         return CodedEncoding::BcdPacked;
-    if (text == "BCD-UP")
+    if (Is(text, "BCD-UP"))
         return CodedEncoding::BcdUnpacked;
     return CodedEncoding::Other;
+}
+
+CodedTermination TerminationOf(const char* text)
+{
+    if (Is(text, "ZERO"))
+        return CodedTermination::Zero;
+    if (Is(text, "HEX-FF"))
+        return CodedTermination::HexFF;
+    return CodedTermination::None;
 }
 
 // A decimal count of digits only, at most 9 of them; -1 otherwise.
 std::int64_t SmallCount(const char* text)
 {
-    std::size_t n = std::strlen(text);
+    const std::size_t n = std::strlen(text);
     if (n == 0 || n > 9)
         return -1;
     std::int64_t value = 0;
@@ -61,7 +70,7 @@ std::int64_t SmallCount(const char* text)
 
 }  // namespace
 
-CodedBaseType BaseTypeOf(const std::string& text)
+CodedBaseType BaseTypeOf(const char* text)
 {
     static const struct {
         const char* text;
@@ -77,7 +86,7 @@ CodedBaseType BaseTypeOf(const std::string& text)
         {"A_BYTEFIELD", CodedBaseType::ByteField},
     };
     for (const auto& entry : kTypes)
-        if (text == entry.text)
+        if (Is(text, entry.text))
             return entry.type;
     return CodedBaseType::Other;
 }
@@ -88,19 +97,28 @@ CodedType ReadCodedType(const TiXmlElement* dataObject)
     const TiXmlElement* coded = dataObject ? dataObject->FirstChildElement("DIAG-CODED-TYPE") : nullptr;
     if (!coded)
         return type;
-    type.xsiType = AttributeOrEmpty(coded, "xsi:type");
-    type.encoding = AttributeOrEmpty(coded, "BASE-TYPE-ENCODING");
-    type.baseDataType = AttributeOrEmpty(coded, "BASE-DATA-TYPE");
-    type.termination = AttributeOrEmpty(coded, "TERMINATION");
-    type.highLow = GetXmlBoolAttribute(coded, "IS-HIGHLOW-BYTE-ORDER", true);
-    type.condensed = GetXmlBoolAttribute(coded, "CONDENSED", false);
+    // One pass over the attributes; names compare exactly.
+    for (const TiXmlAttribute* a = coded->FirstAttribute(); a; a = a->Next()) {
+        const char* name = a->Name();
+        const char* value = a->Value();
+        if (Is(name, "xsi:type"))
+            type.lengthKind = LengthKindOf(value);
+        else if (Is(name, "BASE-DATA-TYPE"))
+            type.baseDataType = value;
+        else if (Is(name, "BASE-TYPE-ENCODING"))
+            type.encoding = EncodingOf(value);
+        else if (Is(name, "TERMINATION"))
+            type.termination = TerminationOf(value);
+        else if (Is(name, "IS-HIGHLOW-BYTE-ORDER"))
+            type.highLow = !Is(value, "false");
+        else if (Is(name, "CONDENSED"))
+            type.condensed = Is(value, "true");
+    }
+    type.baseType = BaseTypeOf(type.baseDataType);
     type.bitMask = TextOrEmpty(coded->FirstChildElement("BIT-MASK"));
     if (const TiXmlElement* key = coded->FirstChildElement("LENGTH-KEY-REF"))
         type.lengthKeyRef = AttributeOrEmpty(key, "ID-REF");
-    type.lengthKind = LengthKindOf(type.xsiType);
     if (type.lengthKind == CodedLengthKind::LeadingLength)
         type.leadingBits = SmallCount(TextOrEmpty(coded->FirstChildElement("BIT-LENGTH")));
-    type.baseType = BaseTypeOf(type.baseDataType);
-    type.encodingKind = EncodingOf(type.encoding);
     return type;
 }

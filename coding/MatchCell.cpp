@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "coding/MatchFacade.h"
 #include "coding/NumberText.h"
 #include "database/DataMediator.h"
 #include "database/DbParameter.h"
@@ -101,7 +102,7 @@ RecordStart LocateRecordStart(CDataMediator* mediator, std::int32_t& bytePos, st
                               MatchParamInfo& record)
 {
     if (bytePos != -1 && bitPos != -1)
-        return RecordStart::Inside;
+        return bytePos < 0 || bitPos < 0 ? RecordStart::Outside : RecordStart::Inside;
     const ParamValueTable* table = mediator ? mediator->FindValueTable(record.Key) : nullptr;
     if (!table || table->GetCount() == 0) {
         bytePos = bitPos = record.BytePos = record.BitPos = 0;
@@ -162,6 +163,18 @@ MatchParamInfo& IMatchCell::MakeSiblingRecord(MatchParamInfo& out, const MatchPa
     out.PID = previous.ID;
     out.ID = previous.ID + 1;
     return out;
+}
+
+MatchParamInfo IMatchCell::MatchKeyRecord(CMCDDbParameter* key, const MatchParamInfo& owner, std::int32_t keyBytePos,
+                                          std::int32_t keyBitPos)
+{
+    MatchParamInfo keyRecord;
+    MakeSiblingRecord(keyRecord, owner);
+    keyRecord.StartBytePos = keyBytePos;
+    keyRecord.StartBitPos = keyBitPos;
+    CFacadeMatchParamMeth facade(key, m_mediator, keyRecord);
+    facade.Match();
+    return facade.TakeRecord();
 }
 
 bool ParsePositionText(const std::string& text, std::int32_t& value)

@@ -65,6 +65,11 @@ public:
     CDataMediator* Mediator() const { return m_mediator; }
 
 protected:
+    // Matches the key parameter of a field or multiplexer at the key's own position relative to
+    // the owner's record, through a facade, and answers the key's record (not yet filed).
+    MatchParamInfo MatchKeyRecord(CMCDDbParameter* key, const MatchParamInfo& owner, std::int32_t keyBytePos,
+                                  std::int32_t keyBitPos);
+
     CDataMediator* m_mediator = nullptr;
 };
 
@@ -80,7 +85,8 @@ enum class RecordStart {
 // value before it in its list, at the byte after the last byte that value (and everything filed
 // after it) occupies, or at its parent's start when it is the first of its list; its BIT-POSITION
 // counts within that byte. Without a table, or with an empty one, the record starts at byte 0,
-// bit 0. Positions given (neither -1) are taken as they are. bytePos and bitPos receive the start.
+// bit 0. Positions given (neither -1) are taken as they are, a negative one as outside. bytePos
+// and bitPos receive the start.
 RecordStart LocateRecordStart(CDataMediator* mediator, std::int32_t& bytePos, std::int32_t& bitPos,
                               MatchParamInfo& record);
 

@@ -1,7 +1,5 @@
 #include "coding/MatchCellField.h"
 
-#include "coding/MatchFacade.h"
-#include "coding/NumberText.h"
 #include "database/DataMediator.h"
 #include "database/DbParameter.h"
 #include "engine/api/OdxElements.h"
@@ -27,13 +25,7 @@ bool CMatchCell_FIELD::Match(std::int32_t, std::int32_t, CMCDDbParameter* parame
             (!bitText.empty() && !ParsePositionText(bitText, keyBit)))
             return false;
 
-        MatchParamInfo keyRecord;
-        MakeSiblingRecord(keyRecord, record);
-        keyRecord.StartBytePos = keyByte;
-        keyRecord.StartBitPos = keyBit;
-        CFacadeMatchParamMeth facade(key, m_mediator, keyRecord);
-        facade.Match();
-        keyRecord = facade.TakeRecord();
+        MatchParamInfo keyRecord = MatchKeyRecord(key, record, keyByte, keyBit);
         record.IsMatched = keyRecord.IsMatched;
         keyRecord.Phy = keyRecord.Code;
         if (m_mediator)

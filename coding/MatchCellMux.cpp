@@ -1,7 +1,5 @@
 #include "coding/MatchCellMux.h"
 
-#include "coding/MatchFacade.h"
-#include "coding/NumberText.h"
 #include "database/DataMediator.h"
 #include "database/DbParameter.h"
 #include "engine/api/OdxElements.h"
@@ -29,13 +27,7 @@ bool CMatchCell_MUX::Match(std::int32_t, std::int32_t, CMCDDbParameter* paramete
             return false;
         record.IsMatched = came;
 
-        MatchParamInfo keyRecord;
-        MakeSiblingRecord(keyRecord, record);
-        keyRecord.StartBytePos = keyByte;
-        keyRecord.StartBitPos = keyBit;
-        CFacadeMatchParamMeth facade(key, m_mediator, keyRecord);
-        facade.Match();
-        keyRecord = facade.TakeRecord();
+        MatchParamInfo keyRecord = MatchKeyRecord(key, record, keyByte, keyBit);
         try {
             if (key->GetRadix() != 10)
                 keyRecord.Phy = keyRecord.Code;

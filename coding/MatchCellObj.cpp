@@ -63,6 +63,27 @@ std::string ReverseByteOrder(const std::string& hex, CodedBaseType type)
     return out;
 }
 
+// The length bits of a value that starts at bytePos, bitPos: the bytes that hold them (their byte
+// order reversed when not high byte first), of which the value's bits end bitPos bits before the
+// end. False when the PDU text does not hold them all.
+bool CutValueBits(const std::string& pdu, std::int32_t bytePos, std::int32_t bitPos, std::uint64_t length, bool highLow,
+                  CodedBaseType type, std::string& bits)
+{
+    const std::uint64_t skip = static_cast<std::uint64_t>(bitPos);
+    const std::uint64_t bytes = length == 0 ? 0 : (skip + length + 7) / 8;
+    const std::uint64_t from = 2 * static_cast<std::uint64_t>(bytePos);
+    if (highLow)
+        bits = HexPieceToBits(from, 2 * bytes, pdu);
+    else
+        bits = HexToBits(ReverseByteOrder(CutPiece(from, 2 * bytes, pdu), type));
+    if (bits.size() == length)
+        return true;
+    if (bits.size() < skip + length)
+        return false;
+    bits = bits.substr(bits.size() - skip - length, length);
+    return true;
+}
+
 }  // namespace
 
 bool CMatchCell_OBJ::Match(std::int32_t bytePos, std::int32_t bitPos, CMCDDbParameter* parameter,
@@ -73,18 +94,9 @@ bool CMatchCell_OBJ::Match(std::int32_t bytePos, std::int32_t bitPos, CMCDDbPara
         record.IsMatched = MatchParamInfo::kNotPresent;
         return false;
     }
-    m_record = record;
     m_parameter = parameter;
     m_bytePos = bytePos;
     m_bitPos = bitPos;
-    m_pduText = record.PduText;
-    try {
-        char name[kShortNameBytes] = {};
-        parameter->GetShortName(name);
-        m_record.name = name;
-    } catch (...) {
-    }
-
     OdxParameterElement* element = parameter->GetEngineElement();
     m_dataObject = element ? element->GetXmlElement() : nullptr;
     m_codedType = ReadCodedType(m_dataObject);
@@ -106,6 +118,15 @@ bool CMatchCell_OBJ::Match(std::int32_t bytePos, std::int32_t bitPos, CMCDDbPara
             record.IsMatched = MatchParamInfo::kNotPresent;
             return false;
         }
+    }
+
+    // From here on every outcome is written back, so the caller's record is the working record.
+    m_record = &record;
+    try {
+        char name[kShortNameBytes] = {};
+        parameter->GetShortName(name);
+        m_record->name = name;
+    } catch (...) {
     }
 
     bool matched = false;
@@ -130,15 +151,14 @@ bool CMatchCell_OBJ::Match(std::int32_t bytePos, std::int32_t bitPos, CMCDDbPara
     case CodedLengthKind::Other:
         break;
     }
-    return Finish(matched, record);
+    return Finish(matched);
 }
 
-bool CMatchCell_OBJ::Finish(bool success, MatchParamInfo& caller)
+bool CMatchCell_OBJ::Finish(bool success)
 {
     if (success)
-        m_record.IsMatched = MatchParamInfo::kValid;
-    CheckPhysConstant(m_record, m_parameter);
-    caller = m_record;
+        m_record->IsMatched = MatchParamInfo::kValid;
+    CheckPhysConstant(*m_record, m_parameter);
     return success;
 }
 
@@ -169,41 +189,29 @@ bool CMatchCell_OBJ::LengthFitsType()
         break;
     }
     if (!fits)
-        m_record.SetErrorText(kErrLengthMismatchesType);
+        m_record->SetErrorText(kErrLengthMismatchesType);
     return fits;
 }
 
 bool CMatchCell_OBJ::MatchFixedLength(bool withMask)
 {
-    m_record.matchLen = FixedMatchLength(m_bitLength);
+    m_record->matchLen = FixedMatchLength(m_bitLength);
     if (!LengthFitsType())
         return false;
-    const std::string& pdu = m_pduText.str();
+    const std::string& pdu = m_record->PduText.str();
     const std::uint64_t start = static_cast<std::uint64_t>(m_bytePos) * 8 + static_cast<std::uint64_t>(m_bitPos);
     if (start + m_bitLength > static_cast<std::uint64_t>(pdu.size()) * 4) {
-        m_record.IsMatched = MatchParamInfo::kNotPresent;
+        m_record->IsMatched = MatchParamInfo::kNotPresent;
         return false;
     }
-    const std::uint64_t bytes = m_bitLength == 0 ? 0 : (static_cast<std::uint64_t>(m_bitPos) + m_bitLength + 7) / 8;
     std::string bits;
-    if (m_codedType.highLow) {
-        bits = HexPieceToBits(2 * static_cast<std::uint64_t>(m_bytePos), 2 * bytes, pdu);
-    } else {
-        bits = HexToBits(ReverseByteOrder(CutPiece(2 * static_cast<std::uint64_t>(m_bytePos), 2 * bytes, pdu),
-                                          m_codedType.baseType));
-    }
-    if (bits.size() != m_bitLength) {
-        // The value's bits end bit-position bits before the end of the piece.
-        const std::uint64_t skip = static_cast<std::uint64_t>(m_bitPos);
-        if (bits.size() < skip + m_bitLength) {
-            m_record.IsMatched = MatchParamInfo::kNotPresent;
-            return false;
-        }
-        bits = bits.substr(bits.size() - skip - m_bitLength, m_bitLength);
+    if (!CutValueBits(pdu, m_bytePos, m_bitPos, m_bitLength, m_codedType.highLow, m_codedType.baseType, bits)) {
+        m_record->IsMatched = MatchParamInfo::kNotPresent;
+        return false;
     }
 
-    const std::string& maskText = m_codedType.bitMask;
-    if (withMask && !maskText.empty() && maskText.size() == m_bitLength / 4) {
+    const std::string maskText = withMask ? m_codedType.bitMask : "";
+    if (!maskText.empty() && maskText.size() == m_bitLength / 4) {
         const std::string mask = HexToBits(maskText);
         if (mask.size() == bits.size()) {
             if (m_codedType.condensed) {
@@ -229,35 +237,32 @@ bool CMatchCell_OBJ::MatchLeadingLength()
     const std::int64_t fieldBits = m_codedType.leadingBits;
     if (fieldBits < 1 || fieldBits > 64)
         return false;
-    const std::string& pdu = m_pduText.str();
+    const std::string& pdu = m_record->PduText.str();
     const std::uint64_t pduBits = static_cast<std::uint64_t>(pdu.size()) * 4;
     const std::uint64_t start = static_cast<std::uint64_t>(m_bytePos) * 8 + static_cast<std::uint64_t>(m_bitPos);
     if (start + static_cast<std::uint64_t>(fieldBits) > pduBits) {
-        m_record.IsMatched = MatchParamInfo::kNotPresent;
+        m_record->IsMatched = MatchParamInfo::kNotPresent;
         return false;
     }
     const std::uint64_t fieldBytes = (static_cast<std::uint64_t>(m_bitPos) + fieldBits + 7) / 8;
-    std::string piece = CutPiece(2 * static_cast<std::uint64_t>(m_bytePos), 2 * fieldBytes, pdu);
-    if (!m_codedType.highLow)
-        piece = ReverseByteOrder(piece, CodedBaseType::Other);
-    std::string bits = HexToBits(piece);
-    const std::uint64_t skip = static_cast<std::uint64_t>(m_bitPos);
-    if (bits.size() < skip + static_cast<std::uint64_t>(fieldBits)) {
-        m_record.IsMatched = MatchParamInfo::kNotPresent;
+    std::string bits;
+    if (!CutValueBits(pdu, m_bytePos, m_bitPos, static_cast<std::uint64_t>(fieldBits), m_codedType.highLow,
+                      CodedBaseType::Other, bits)) {
+        m_record->IsMatched = MatchParamInfo::kNotPresent;
         return false;
     }
     std::uint64_t count = 0;
-    for (std::size_t i = bits.size() - skip - fieldBits; i < bits.size() - skip; ++i)
-        count = (count << 1) | (bits[i] == '1' ? 1u : 0u);
+    for (char b : bits)
+        count = (count << 1) | (b == '1' ? 1u : 0u);
 
     const std::uint64_t valueByte = static_cast<std::uint64_t>(m_bytePos) + fieldBytes;
     if (count > pduBits / 8 || valueByte * 8 + count * 8 > pduBits) {
-        m_record.matchLen = count > pduBits ? INT32_MAX : ClampToInt32(fieldBits + count * 8);
-        m_record.IsMatched = MatchParamInfo::kNotPresent;
+        m_record->matchLen = count > pduBits ? INT32_MAX : ClampToInt32(fieldBits + count * 8);
+        m_record->IsMatched = MatchParamInfo::kNotPresent;
         return false;
     }
     m_bitLength = count * 8;
-    m_record.matchLen = ClampToInt32(valueByte * 8 + m_bitLength - start);
+    m_record->matchLen = ClampToInt32(valueByte * 8 + m_bitLength - start);
     if (!LengthFitsType())
         return false;
     std::string hex = CutPiece(2 * valueByte, 2 * count, pdu);
@@ -271,7 +276,7 @@ bool CMatchCell_OBJ::LengthFromKey(std::uint64_t& bits)
 {
     if (!m_mediator)
         return false;
-    const ParamValueTable* table = m_mediator->FindValueTable(m_record.Key);
+    const ParamValueTable* table = m_mediator->FindValueTable(m_record->Key);
     if (!table)
         return false;
     const MatchParamInfo* key = table->GetRecordByLookupText(m_codedType.lengthKeyRef);
@@ -297,25 +302,25 @@ bool CMatchCell_OBJ::MatchVariableLength()
     } catch (...) {
     }
     if (maximum < minimum || maximum <= 0 || minimum < 0) {
-        m_record.SetErrorText(kErrBadMinMaxLength);
-        m_record.IsMatched = MatchParamInfo::kNotPresent;
+        m_record->SetErrorText(kErrBadMinMaxLength);
+        m_record->IsMatched = MatchParamInfo::kNotPresent;
         return false;
     }
-    const std::string& pdu = m_pduText.str();
+    const std::string& pdu = m_record->PduText.str();
     const std::uint64_t byte = static_cast<std::uint64_t>(m_bytePos);
     if (pdu.size() / 2 < byte + static_cast<std::uint64_t>(minimum)) {
-        m_record.matchLen = ClampToInt32(static_cast<std::uint64_t>(minimum) * 8);
-        m_record.SetErrorText(kErrPduBelowMinLength);
-        m_record.IsMatched = MatchParamInfo::kNotPresent;
+        m_record->matchLen = ClampToInt32(static_cast<std::uint64_t>(minimum) * 8);
+        m_record->SetErrorText(kErrPduBelowMinLength);
+        m_record->IsMatched = MatchParamInfo::kNotPresent;
         return false;
     }
 
     const bool wide = m_codedType.baseType == CodedBaseType::Unicode2String;
     const std::size_t unit = wide ? 4 : 2;
     const char* terminator = nullptr;
-    if (m_codedType.termination == "ZERO")
+    if (m_codedType.termination == CodedTermination::Zero)
         terminator = wide ? "0000" : "00";
-    else if (m_codedType.termination == "HEX-FF")
+    else if (m_codedType.termination == CodedTermination::HexFF)
         terminator = wide ? "FFFF" : "FF";
     const std::size_t from = 2 * static_cast<std::size_t>(byte);
     const std::size_t left = pdu.size() - from;  // from <= pdu.size() by the minimum test
@@ -333,7 +338,7 @@ bool CMatchCell_OBJ::MatchVariableLength()
     std::string hex = pdu.substr(from, collected);
     if (!m_codedType.highLow)
         hex = ReverseByteOrder(hex, m_codedType.baseType);
-    m_record.matchLen = ClampToInt32(m_bitLength);
+    m_record->matchLen = ClampToInt32(m_bitLength);
     return Decode(HexToBits(hex));
 }
 
@@ -348,7 +353,7 @@ bool CMatchCell_OBJ::Decode(const std::string& bits)
             m_codedText = BitsToSignedDecimal(bits);
         break;
     case CodedBaseType::UInt32:
-        switch (m_codedType.encodingKind) {
+        switch (m_codedType.encoding) {
         case CodedEncoding::None:
             m_codedText = BitsToUnsignedDecimal(bits);
             break;
@@ -382,7 +387,9 @@ bool CMatchCell_OBJ::Decode(const std::string& bits)
         failure = kErrAsciiStringType;
         break;
     case CodedBaseType::ByteField:
-        m_codedText = BitsToByteField(bits, ByteFieldEncodingOf(m_codedType.encoding));
+        m_codedText = BitsToByteField(bits, m_codedType.encoding == CodedEncoding::BcdPacked     ? ByteFieldEncoding::kBcdP
+                                            : m_codedType.encoding == CodedEncoding::BcdUnpacked ? ByteFieldEncoding::kBcdUp
+                                                                                                 : ByteFieldEncoding::kNone);
         failure = kErrByteFieldType;
         break;
     case CodedBaseType::Other:
@@ -390,7 +397,7 @@ bool CMatchCell_OBJ::Decode(const std::string& bits)
     }
     if (m_codedText.empty() && !alwaysSucceeds) {
         if (failure)
-            m_record.SetErrorText(failure);
+            m_record->SetErrorText(failure);
         return false;
     }
     if (ConstraintViolated())
@@ -401,6 +408,10 @@ bool CMatchCell_OBJ::Decode(const std::string& bits)
 bool CMatchCell_OBJ::ConstraintViolated()
 {
     try {
+        // The engine tells cheaply whether there is a constraint at all.
+        OdxParameterElement* element = m_parameter->GetEngineElement();
+        if (element && !element->GetInternalConstraint())
+            return false;
         asam::IMCDConstraint* constraint = m_parameter->GetInternalConstraint();
         if (!constraint)
             return false;
@@ -411,7 +422,7 @@ bool CMatchCell_OBJ::ConstraintViolated()
             return false;
         }
         if (!IsValueInInterval(constraint->GetInterval(), value)) {
-            m_record.SetErrorText(kErrInternalOutOfLimits);
+            m_record->SetErrorText(kErrInternalOutOfLimits);
             return true;
         }
         asam::IMCDScaleConstraints* scales = constraint->GetScaleConstraints();
@@ -427,7 +438,7 @@ bool CMatchCell_OBJ::ConstraintViolated()
             char text[kValidityTextBytes] = {};
             scale->GetValidityText(text);
             text[kValidityTextBytes - 1] = '\0';
-            m_record.SetErrorText(text);
+            m_record->SetErrorText(text);
             return true;
         }
         return false;
@@ -438,10 +449,13 @@ bool CMatchCell_OBJ::ConstraintViolated()
 
 bool CMatchCell_OBJ::ApplyCompuMethod()
 {
-    const CompuSubject subject{m_parameter, m_dataObject, m_codedText, m_codedType.baseDataType,
-                               static_cast<std::uint32_t>(m_bitLength), static_cast<std::uint32_t>(m_bitPos)};
-    if (!::ApplyCompuMethod(subject, m_record))
+    if (!m_record)
         return false;
-    m_physicalText = m_record.Phy;
+    m_baseDataType = m_codedType.baseDataType;
+    const CompuSubject subject{m_parameter, m_dataObject, m_codedText, m_baseDataType,
+                               static_cast<std::uint32_t>(m_bitLength), static_cast<std::uint32_t>(m_bitPos)};
+    if (!::ApplyCompuMethod(subject, *m_record))
+        return false;
+    m_physicalText = m_record->Phy;
     return true;
 }

@@ -28,12 +28,8 @@ public:
                MatchParamInfo& record) override;
 
     // The coded text through the data object's computation method into Phy and Code of the
-    // working record; on failure the method's text in Err.
+    // working record; on failure the method's text in Err. False outside a match.
     bool ApplyCompuMethod();
-
-    const MatchParamInfo& WorkingRecord() const { return m_record; }
-    const std::string& CodedText() const { return m_codedText; }
-    const std::string& PhysicalText() const { return m_physicalText; }
 
 private:
     bool MatchFixedLength(bool withMask);
@@ -43,15 +39,15 @@ private:
     bool LengthFromKey(std::uint64_t& bits);
     bool Decode(const std::string& bits);
     bool ConstraintViolated();
-    bool Finish(bool success, MatchParamInfo& caller);
+    bool Finish(bool success);
 
-    MatchParamInfo m_record;
+    MatchParamInfo* m_record = nullptr;  // the caller's record, once the value is looked for
     CMCDDbParameter* m_parameter = nullptr;
     std::int32_t m_bytePos = 0;
     std::int32_t m_bitPos = 0;
-    SharedPduText m_pduText;
     std::uint64_t m_bitLength = 0;
     CodedType m_codedType;
+    std::string m_baseDataType;
     std::string m_codedText;
     std::string m_physicalText;
     const TiXmlElement* m_dataObject = nullptr;

@@ -3,6 +3,7 @@
 // internal constraint with its scale constraints, and what reaches the computation method.
 
 #include <climits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "coding/MatchCellObj.h"
 #include "coding/MatchFacade.h"
 #include "database/Constraint.h"
+#include "platform/CodePage.h"
 #include "support/FakeConstraintEngine.h"
 #include "tests/coding/MatchTestSupport.h"
 
@@ -59,6 +61,23 @@ protected:
 };
 
 }  // namespace
+
+TEST(MatchCellObjTexts, FailureTextsAreTheCodePageFormsOfTheirUtf8Texts)
+{
+    const struct {
+        const char* stored;
+        const char* utf8;
+    } texts[] = {
+        {kErrLengthMismatchesType, "数据的长度与数据类型不匹配！"},
+        {kErrBadMinMaxLength, "不定长数据的最大、小值有误！"},
+        {kErrPduBelowMinLength, "PDU长度不符合不定长数据的的最小长度！"},
+        {kErrInternalOutOfLimits, "内部值的范围超过了界限！"},
+    };
+    for (const auto& text : texts) {
+        EXPECT_EQ(platform::Utf8ToAnsi(text.utf8), text.stored) << text.utf8;
+        EXPECT_EQ(platform::AnsiToUtf8(text.stored), text.utf8);
+    }
+}
 
 TEST_F(MatchCellObjTest, DecodesEveryCodedTypeBaseTypeAndEncoding)
 {
@@ -115,6 +134,12 @@ TEST_F(MatchCellObjTest, DecodesEveryCodedTypeBaseTypeAndEncoding)
         {"a byte field", std::string(kStd) + Attr("A_BYTEFIELD"), "", 16, -1, -1, "0a1B", 1 - 1, 0, true, 1, "0A1B", 16, ""},
         {"a byte field of BCD-UP digits", std::string(kStd) + Attr("A_BYTEFIELD", "BASE-TYPE-ENCODING=\"BCD-UP\""), "", 16,
          -1, -1, "0901", 0, 0, true, 1, "0901", 16, ""},
+        {"a byte field of BCD-P digits", std::string(kStd) + Attr("A_BYTEFIELD", "BASE-TYPE-ENCODING=\"BCD-P\""), "", 16,
+         -1, -1, "0951", 0, 0, true, 1, "0951", 16, ""},
+        {"a byte field of BCD-P digits out of range", std::string(kStd) + Attr("A_BYTEFIELD", "BASE-TYPE-ENCODING=\"BCD-P\""),
+         "", 16, -1, -1, "09A1", 0, 0, false, 0, "", 16, kErrByteFieldType},
+        {"a variable single of three bytes", std::string(kMinMax) + Attr("A_FLOAT32"), "", -1, 3, 3, "3FC000", 0, 0, false, 0,
+         "", 24, kErrIeee754Coding},
         {"an empty byte field", std::string(kStd) + Attr("A_BYTEFIELD"), "", 0, -1, -1, "01", 0, 0, false, 0, "", 0,
          kErrByteFieldType},
         {"another base data type", std::string(kStd) + Attr("A_UNICODE4"), "", 8, -1, -1, "01", 0, 0, false, 0, "", 8, ""},
@@ -356,6 +381,9 @@ TEST_F(MatchCellObjTest, HandsTheCodedTextToTheComputationMethod)
         {"tab-intp", "<CATEGORY>TAB-INTP</CATEGORY>" + tabIntp, "", "05", 10, true, "12", ""},
         {"tab-intp without a match", "<CATEGORY>TAB-INTP</CATEGORY>" + tabIntp, "", "06", 10, false, "",
          kErrCompuTabIntp},
+        {"scale-rat-func", "<CATEGORY>SCALE-RAT-FUNC</CATEGORY>" + scale, "", "05", 10, true, "11", ""},
+        {"scale-rat-func outside its scale", "<CATEGORY>SCALE-RAT-FUNC</CATEGORY>" + scale, "", "FF", 10, false, "",
+         kErrCompuScaleRatFunc},
         {"compucode", "<CATEGORY>COMPUCODE</CATEGORY>", "", "05", 10, false, "", ""},
     };
     for (const auto& c : cases) {
@@ -368,6 +396,42 @@ TEST_F(MatchCellObjTest, HandsTheCodedTextToTheComputationMethod)
         EXPECT_EQ(record.Code, c.result ? std::to_string(HexToUInt64(c.pdu)) : "");
         EXPECT_EQ(record.Err, c.err);
         EXPECT_EQ(record.IsMatched, c.result ? 1 : 0);
+    }
+}
+
+TEST_F(MatchCellObjTest, ATextTableGivesTheTextOfTheCodedValueOrItsDefault)
+{
+    using namespace testsupport::constraintengine;
+    FakeIndexedList elements;
+    std::vector<std::unique_ptr<FakeInterval>> intervals;
+    for (int i = 0; i < 3; ++i) {
+        intervals.push_back(std::make_unique<FakeInterval>());
+        intervals.back()->lower = MakeValueText(5, std::to_string(i));
+        intervals.back()->upper = MakeValueText(5, std::to_string(i));
+        elements.Add<FakeTextTableElement>("state" + std::to_string(i))->interval = intervals.back().get();
+    }
+    value.element.textTable = &elements;
+    value.element.dataType = 18;
+    const std::string table = "<CATEGORY>TEXTTABLE</CATEGORY>";
+    const std::string withDefault = table + "<COMPU-INTERNAL-TO-PHYS><COMPU-DEFAULT-VALUE><VT>unknown</VT>"
+                                            "</COMPU-DEFAULT-VALUE></COMPU-INTERNAL-TO-PHYS>";
+    const struct {
+        const char* what;
+        std::string compu, pdu;
+        bool result;
+        std::string phy, err;
+    } cases[] = {
+        {"an entry", table, "01", true, "long state1", ""},
+        {"no entry", table, "07", false, "", kErrCompuTextTable},
+        {"no entry, the default text", withDefault, "07", true, "unknown", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        value.element.SetDataObject(DataObject(std::string(kStd) + Attr("A_UINT32"), "", c.compu));
+        MatchParamInfo record = RecordFor(c.pdu);
+        EXPECT_EQ(Run(record, 0, 0), c.result);
+        EXPECT_EQ(record.Phy, c.phy);
+        EXPECT_EQ(record.Err, c.err);
     }
 }
 

@@ -106,6 +106,13 @@ TEST_F(MatchFrameworkTest, TheFirstValueOfAKeyStartsAtTheBeginningOfThePdu)
     EXPECT_TRUE(cell.ResolvePosition(byte, bit, record));
     EXPECT_EQ(byte, 2);
     EXPECT_EQ(bit, 5);
+    // A negative position given lies outside every PDU.
+    byte = -3;
+    bit = 0;
+    EXPECT_FALSE(cell.ResolvePosition(byte, bit, record));
+    byte = 0;
+    bit = -2;
+    EXPECT_FALSE(cell.ResolvePosition(byte, bit, record));
 }
 
 TEST_F(MatchFrameworkTest, PlacesARecordFromItsKeysTable)

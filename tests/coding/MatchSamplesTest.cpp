@@ -88,8 +88,8 @@ std::uint64_t Mask(std::uint32_t bits) { return bits >= 64 ? ~0ull : (1ull << bi
 // A plain number that the pattern can stand for: fixed length, not masked, high byte first.
 bool IsPlainNumber(const CodedType& coded, std::int32_t bits)
 {
-    return coded.lengthKind == CodedLengthKind::StandardLength && coded.bitMask.empty() && coded.highLow &&
-           coded.encodingKind == CodedEncoding::None && bits >= 1 && bits <= 32 &&
+    return coded.lengthKind == CodedLengthKind::StandardLength && *coded.bitMask == '\0' && coded.highLow &&
+           coded.encoding == CodedEncoding::None && bits >= 1 && bits <= 32 &&
            (coded.baseType == CodedBaseType::UInt32 || coded.baseType == CodedBaseType::Int32);
 }
 
@@ -122,6 +122,37 @@ bool FirstTableEntry(CMCDDbParameter* parameter, std::uint64_t& value, std::stri
     } catch (...) {
         return false;
     }
+}
+
+// Matches the parameter as the decoding loop does (its own positions, the parameter's data type,
+// the next ID of the key) and files the result.
+MatchParamInfo MatchAndFile(CMCDDbParameter* parameter, CDataMediator* mediator, const std::string& key,
+                            const std::string& pdu, std::int32_t id)
+{
+    MatchParamInfo record;
+    record.ID = id;
+    record.Key = key;
+    record.PduText = pdu;
+    record.StartBytePos = parameter->GetEngineElement()->GetBytePosition();
+    record.StartBitPos = parameter->GetEngineElement()->GetBitPosition();
+    record.DataType = static_cast<std::int32_t>(parameter->GetDataType());
+    CFacadeMatchParamMeth facade(parameter, mediator, record);
+    facade.Match();
+    MatchParamInfo matched = facade.TakeRecord();
+    mediator->StoreValueRecord(key, matched, false);
+    return matched;
+}
+
+// Every location that the project's logical links lead to.
+std::vector<asam::IMCDDbLocation*> LocationsOf(asam::IMCDDbVehicleInformations* vehicles)
+{
+    std::vector<asam::IMCDDbLocation*> locations;
+    for (std::uint32_t v = 1; v <= vehicles->GetCount(); ++v) {
+        asam::IMCDDbLogicalLinks* links = vehicles->GetItemByIndex(v)->GetDbLogicalLinks();
+        for (std::uint32_t l = 1; l <= links->GetCount(); ++l)
+            locations.push_back(links->GetItemByIndex(l)->GetDbLocation());
+    }
+    return locations;
 }
 
 class MatchSamplesTest : public testsupport::StoreTest {
@@ -208,17 +239,7 @@ protected:
         const std::string hex = pdu.Hex();
         for (std::size_t k = 0; k < expected.size(); ++k) {
             const Expected& e = expected[k];
-            MatchParamInfo record;
-            record.ID = static_cast<std::int32_t>(k + 1);
-            record.Key = key;
-            record.PduText = hex;
-            record.StartBytePos = e.parameter->GetEngineElement()->GetBytePosition();
-            record.StartBitPos = e.parameter->GetEngineElement()->GetBitPosition();
-            record.DataType = static_cast<std::int32_t>(e.parameter->GetDataType());
-            CFacadeMatchParamMeth facade(e.parameter, mediator, record);
-            facade.Match();
-            MatchParamInfo matched = facade.TakeRecord();
-            mediator->StoreValueRecord(key, matched, false);
+            const MatchParamInfo matched = MatchAndFile(e.parameter, mediator, key, hex, static_cast<std::int32_t>(k + 1));
             ++tally.parameters;
             const std::string at = where + "/" + e.name + " in " + hex;
             // A value whose computation refuses the pattern says why.
@@ -248,27 +269,22 @@ protected:
     Tally MatchProject(const std::string& project)
     {
         Tally tally;
-        asam::IMCDDbVehicleInformations* vehicles =
-            System()->SelectProjectByName(project)->GetDbProject()->GetDbVehicleInformations();
-        for (std::uint32_t v = 1; v <= vehicles->GetCount(); ++v) {
-            asam::IMCDDbLogicalLinks* links = vehicles->GetItemByIndex(v)->GetDbLogicalLinks();
-            for (std::uint32_t l = 1; l <= links->GetCount(); ++l) {
-                asam::IMCDDbLocation* location = links->GetItemByIndex(l)->GetDbLocation();
-                CDataMediator* mediator = dynamic_cast<CMCDDbLocation*>(location)->Mediator();
-                asam::IMCDDbDiagComPrimitives* primitives = location->GetDbDiagComPrimitives();
-                for (std::uint32_t p = 1; p <= primitives->GetCount(); ++p) {
-                    asam::IMCDDbDiagComPrimitive* primitive = primitives->GetItemByIndex(p);
-                    asam::IMCDDbResponses* responses = nullptr;
-                    testsupport::Capture([&] { responses = primitive->GetDbResponsesByType(0x6F01); });
-                    for (std::uint32_t r = 1; responses && r <= responses->GetCount(); ++r) {
-                        asam::IMCDDbResponse* response = responses->GetItemByIndex(r);
-                        const std::string where =
-                            ShortNameOf(location) + "/" + ShortNameOf(primitive) + "/" + ShortNameOf(response);
-                        testsupport::RaisedError raised =
-                            testsupport::Capture([&] { MatchResponse(tally, where, mediator, response); });
-                        if (raised.raised)
-                            tally.failures.push_back(where + ": raised " + std::to_string(raised.code));
-                    }
+        for (asam::IMCDDbLocation* location :
+             LocationsOf(System()->SelectProjectByName(project)->GetDbProject()->GetDbVehicleInformations())) {
+            CDataMediator* mediator = dynamic_cast<CMCDDbLocation*>(location)->Mediator();
+            asam::IMCDDbDiagComPrimitives* primitives = location->GetDbDiagComPrimitives();
+            for (std::uint32_t p = 1; p <= primitives->GetCount(); ++p) {
+                asam::IMCDDbDiagComPrimitive* primitive = primitives->GetItemByIndex(p);
+                asam::IMCDDbResponses* responses = nullptr;
+                testsupport::Capture([&] { responses = primitive->GetDbResponsesByType(0x6F01); });
+                for (std::uint32_t r = 1; responses && r <= responses->GetCount(); ++r) {
+                    asam::IMCDDbResponse* response = responses->GetItemByIndex(r);
+                    const std::string where =
+                        ShortNameOf(location) + "/" + ShortNameOf(primitive) + "/" + ShortNameOf(response);
+                    testsupport::RaisedError raised =
+                        testsupport::Capture([&] { MatchResponse(tally, where, mediator, response); });
+                    if (raised.raised)
+                        tally.failures.push_back(where + ": raised " + std::to_string(raised.code));
                 }
             }
         }
@@ -277,16 +293,10 @@ protected:
 
     asam::IMCDDbLocation* LocationNamed(const std::string& project, const std::string& name)
     {
-        asam::IMCDDbVehicleInformations* vehicles =
-            System()->SelectProjectByName(project)->GetDbProject()->GetDbVehicleInformations();
-        for (std::uint32_t v = 1; v <= vehicles->GetCount(); ++v) {
-            asam::IMCDDbLogicalLinks* links = vehicles->GetItemByIndex(v)->GetDbLogicalLinks();
-            for (std::uint32_t l = 1; l <= links->GetCount(); ++l) {
-                asam::IMCDDbLocation* location = links->GetItemByIndex(l)->GetDbLocation();
-                if (ShortNameOf(location) == name)
-                    return location;
-            }
-        }
+        for (asam::IMCDDbLocation* location :
+             LocationsOf(System()->SelectProjectByName(project)->GetDbProject()->GetDbVehicleInformations()))
+            if (ShortNameOf(location) == name)
+                return location;
         return nullptr;
     }
 
@@ -361,17 +371,7 @@ TEST_F(MatchSamplesTest, SomersaultReferenceResponsesDecodeAsTheReferenceDid)
             if (parameter->IsComplex())
                 break;
             const std::string name = ShortNameOf(parameter);
-            MatchParamInfo record;
-            record.ID = static_cast<std::int32_t>(i);
-            record.Key = key;
-            record.PduText = hex;
-            record.StartBytePos = parameter->GetEngineElement()->GetBytePosition();
-            record.StartBitPos = parameter->GetEngineElement()->GetBitPosition();
-            record.DataType = static_cast<std::int32_t>(parameter->GetDataType());
-            CFacadeMatchParamMeth facade(parameter, mediator, record);
-            facade.Match();
-            MatchParamInfo matched = facade.TakeRecord();
-            mediator->StoreValueRecord(key, matched, false);
+            const MatchParamInfo matched = MatchAndFile(parameter, mediator, key, hex, static_cast<std::int32_t>(i));
             const auto reference = c.get_child_optional("params." + name);
             if (!reference || !reference->empty())
                 continue;
