@@ -82,6 +82,14 @@ bool IsHexDigitText(const std::string& text)
     return AllOf(text, IsHexDigit);
 }
 
+std::string ToUpperAscii(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
 bool IsDecimalText(const std::string& text)
 {
     const std::string unsignedPart = !text.empty() && text[0] == '-' ? text.substr(1) : text;

@@ -28,6 +28,9 @@ bool IsSignedDigitText(const std::string& text);
 bool IsHexDigitText(const std::string& text);
 bool IsDecimalText(const std::string& text);
 
+// The text with its letters a-z in upper case; every other byte unchanged.
+std::string ToUpperAscii(std::string text);
+
 // A double as "%.*g" with precision 17 writes it, in the C locale.
 std::string FormatSeventeenDigits(double value);
 

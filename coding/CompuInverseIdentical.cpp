@@ -170,9 +170,7 @@ bool CConvertCell_OBJ::InvertIdentical()
                 m_record.Code.clear();
                 return true;
             }
-            for (char& c : phy)
-                if (c >= 'a' && c <= 'z')
-                    c = static_cast<char>(c - 'a' + 'A');
+            phy = ToUpperAscii(phy);
             bool pattern = false;
             if (m_encoding == "BCD-P")
                 pattern = IsDigitText(phy);

@@ -19,14 +19,11 @@ bool CConvertCell_DTC::Convert(CMCDDbParameter* parameter, MatchParamInfo& recor
 
     // Four to six digits that fill the code's bit length exactly, so no PDU of odd length or
     // with a partial code is built.
-    std::string digits = m_record.Phy;
+    const std::string digits = ToUpperAscii(m_record.Phy);
     if (digits.size() < 4 || digits.size() > 6 || !IsHexDigitText(digits))
         return false;
     if (static_cast<std::uint64_t>(digits.size()) * 4 != m_bitLength)
         return false;
-    for (char& c : digits)
-        if (c >= 'a' && c <= 'f')
-            c = static_cast<char>(c - 'a' + 'A');
     if (m_check) {
         CMCDDbLocation* location = m_mediator ? m_mediator->GetLocation() : nullptr;
         try {

@@ -10,28 +10,20 @@ namespace coding {
 // MCD parameter types.
 enum : std::uint32_t {
     kParamValue = 0x7001,
-    kParamReserved = 0x7002,
-    kParamCodedConst = 0x7003,
-    kParamPhysConst = 0x7004,
-    kParamLengthKey = 0x7005,
-    kParamMatchingRequest = 0x7006,
-    kParamSystem = 0x7007,
-    kParamTableKey = 0x7009,
-    kParamTableStruct = 0x7010,
-    kParamNrcConst = 0x7013,
+    kParamReserved = 0x7002,    // written as zeros at its bit position
+    kParamCodedConst = 0x7003,  // written from its coded value
+    kParamPhysConst = 0x7004,   // written through its data object
 };
 
 // Data-type codes.
 enum : std::uint32_t {
     kDataTypeFloat32 = 4,         // decimal places apply
     kDataTypeFloat64 = 5,         // decimal places apply
-    kDataTypeTroubleCode = 20,
+    kDataTypeTroubleCode = 20,    // its coded text is the code's hexadecimal digits
     kDataTypeRepeatedField = 22,  // end-of-PDU field: its items repeat
     kDataTypeNone = 255,
 };
 
-// Interval type that includes the limit value.
-enum : std::int32_t { kIntervalClosed = 0x6D02 };
 // Validity of a scale constraint that lets a value through.
 enum : std::int32_t { kScaleValid = 0x602 };
 

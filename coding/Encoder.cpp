@@ -57,14 +57,6 @@ bool IsConstant(std::uint32_t type)
     return type == coding::kParamReserved || type == coding::kParamCodedConst || type == coding::kParamPhysConst;
 }
 
-std::string UpperCase(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
 }  // namespace
 
 const TiXmlElement* DataObjectElementOf(CMCDDbParameter* parameter)
@@ -177,7 +169,7 @@ std::string CCodedValueEncoder::EncodeWithoutElement()
             m_failed = true;
             return std::string();
         }
-        return UpperCase(m_record.Code);
+        return ToUpperAscii(m_record.Code);
     }
     const std::int32_t bits = m_parameter->GetBitLength();
     return DecimalToHex(m_record.Code, static_cast<std::uint32_t>(bits > 0 ? bits / 4 : 0));

@@ -14,32 +14,12 @@
 #include "database/DataMediator.h"
 #include "database/DbParameter.h"
 #include "support/FakeParameterEngine.h"
+#include "MatchTestSupport.h"
 
 namespace convertfixtures {
 
 // An engine parameter whose data object is the XML text given (none when empty).
-class XmlParameter : public testsupport::FakeParameter {
-public:
-    explicit XmlParameter(const std::string& name = "Value") : FakeParameter(name) {}
-
-    void SetDataObject(const std::string& xml)
-    {
-        m_document = std::make_unique<TiXmlDocument>();
-        m_element = nullptr;
-        if (xml.empty())
-            return;
-        m_document->Parse(xml.c_str());
-        m_element = m_document->RootElement();
-    }
-    OdxElementNode* GetXmlElement() override { return m_element; }
-    std::string GetLookupText() override { return lookupText; }
-
-    std::string lookupText;
-
-private:
-    std::unique_ptr<TiXmlDocument> m_document;
-    TiXmlElement* m_element = nullptr;
-};
+using matchtest::XmlParameter;
 
 // One database parameter over its own engine parameter and mediator.
 struct ParameterUnderTest {
