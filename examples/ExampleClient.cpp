@@ -1,5 +1,7 @@
 // A small client of the public interface: lists the projects of a project store, selects one,
-// lists its vehicle informations and deselects it again.
+// lists its vehicle informations, adds a runtime link and primitive for the first service,
+// hands it a positive and a negative response text and prints what each response decodes,
+// and deselects the project again.
 //
 //   mcd_example [store folder] [project name]
 //
@@ -19,7 +21,12 @@
 #include "interface/IMCDDbProject.h"
 #include "interface/IMCDDbRequest.h"
 #include "interface/IMCDDbVehicleInformation.h"
+#include "interface/IMCDDiagComPrimitive.h"
+#include "interface/IMCDLogicalLink.h"
 #include "interface/IMCDProject.h"
+#include "interface/IMCDResponse.h"
+#include "interface/IMCDResponseParameter.h"
+#include "interface/IMCDResult.h"
 #include "interface/MCDException.h"
 #include "interface/MCDSystemService.h"
 
@@ -67,6 +74,59 @@ void ListServices(asam::IMCDDbLocation* location)
     }
 }
 
+// The parameters of a response, each with its value, and the children of structured ones.
+void PrintParameters(asam::IMCDResponseParameters* parameters, int depth)
+{
+    for (std::uint32_t i = 1; parameters && i <= parameters->GetCount(); ++i) {
+        asam::IMCDResponseParameter* parameter = parameters->GetItemByIndex(i);
+        LongValueText value{};
+        parameter->GetValue(&value);
+        std::printf("%*s%-20s %s%s\n", 8 + 2 * depth, "", ShortName(parameter).c_str(), value.text,
+                    parameter->HasError() ? " (error)" : "");
+        PrintParameters(parameter->GetParameters(), depth + 1);
+    }
+}
+
+// Hands the text to the primitive and prints every response of its service decoded from it.
+void DecodeAndPrint(asam::IMCDDiagComPrimitive* primitive, const std::string& text)
+{
+    std::printf("    response text %s\n", text.c_str());
+    asam::IMCDResult* result = primitive->SetResponseText(text);
+    asam::IMCDResponses* responses = result ? result->GetResponses() : nullptr;
+    for (std::uint32_t i = 1; responses && i <= responses->GetCount(); ++i) {
+        asam::IMCDResponse* response = responses->GetItemByIndex(i);
+        LongValueText pdu{};
+        response->GetPdu(&pdu);
+        if (response->HasError()) {
+            std::printf("      %s does not match\n", ShortName(response).c_str());
+            continue;
+        }
+        std::printf("      %s matches, PDU %s, length %s\n", ShortName(response).c_str(), pdu.text,
+                    response->IsLengthConsistent() ? "consistent" : "not consistent");
+        PrintParameters(response->GetResponseParameters(), 0);
+    }
+}
+
+// Adds a runtime link for the database link and a primitive for the service, and decodes the
+// two response texts through it.
+void ShowResponses(asam::IMCDProject* project, asam::IMCDDbDLogicalLink* dbLink, const std::string& service,
+                   const std::vector<std::string>& texts)
+{
+    asam::IMCDLogicalLinks* links = project->GetLogicalLinks();
+    asam::IMCDDLogicalLink* link = links ? links->AddByDbObject(dbLink) : nullptr;
+    asam::IMCDDiagComPrimitives* primitives = link ? link->GetDiagComPrimitives() : nullptr;
+    if (!primitives)
+        return;
+    asam::IMCDDiagComPrimitive* primitive =
+        primitives->AddByDbObject(dbLink->GetDbLocation()->GetDbDiagComPrimitives()->GetItemByName(service));
+    if (!primitive)
+        return;
+    std::printf("  runtime link %s, primitive %s\n", ShortName(link).c_str(), ShortName(primitive).c_str());
+    for (const std::string& text : texts)
+        DecodeAndPrint(primitive, text);
+    links->RemoveByName(ShortName(link));
+}
+
 std::string Describe(asam::CMCDException& failure)
 {
     std::string text = failure.GetError()->GetCodeDescription();
@@ -108,15 +168,23 @@ int main(int argc, char** argv)
         asam::IMCDProject* project = system->SelectProjectByName(name);
         std::printf("Selected %s\n", name.c_str());
         asam::IMCDDbVehicleInformations* vehicles = project->GetDbProject()->GetDbVehicleInformations();
+        asam::IMCDDbDLogicalLink* firstLink = nullptr;
         for (const std::string& vehicle : NamesOf(vehicles)) {
             std::printf("  vehicle information %s\n", vehicle.c_str());
             asam::IMCDDbLogicalLinks* links = vehicles->GetItemByName(vehicle)->GetDbLogicalLinks();
             for (const std::string& link : NamesOf(links)) {
+                if (!firstLink)
+                    firstLink = links->GetItemByName(link);
                 asam::IMCDDbLocation* location = links->GetItemByName(link)->GetDbLocation();
                 std::printf("    logical link %s, location %s\n", link.c_str(), ShortName(location).c_str());
                 ListServices(location);
             }
         }
+        // The sample's ReadVin answered positively (VIN "WVWZZZ1JZXW000001") and refused with
+        // requestOutOfRange.
+        if (firstLink && name == "DemoEcu")
+            ShowResponses(project, firstLink, "ReadVin",
+                          {"62F190" "5756575A5A5A314A5A5857303030303031", "7F2231"});
         system->DeselectProject(project);
         std::printf("Deselected %s\n", name.c_str());
         return 0;

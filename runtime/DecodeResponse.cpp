@@ -209,20 +209,18 @@ void CMCDResponseParameter::InitRecordFromDb()
         m_record.StartBytePos = m_dbParameter->GetBytePosition();
         m_record.StartBitPos = m_dbParameter->GetBitPosition();
         m_record.IsMatched = MatchParamInfo::kValid;
-        ValueText value{};
-        try {
-            m_dbParameter->GetDefaultValue(&value);
-            value.text[sizeof value.text - 1] = '\0';
-            m_record.Phy = value.text;
-        } catch (...) {
-        }
-        ValueText coded{};
-        try {
-            m_dbParameter->GetCodedDefaultValue(&coded);
-            coded.text[sizeof coded.text - 1] = '\0';
-            m_record.Code = coded.text;
-        } catch (...) {
-        }
+        // A read that fails leaves the text as it was.
+        auto read = [this](void (CMCDDbParameter::*get)(ValueText*), std::string& text) {
+            ValueText value{};
+            try {
+                (m_dbParameter->*get)(&value);
+                value.text[sizeof value.text - 1] = '\0';
+                text = value.text;
+            } catch (...) {
+            }
+        };
+        read(&CMCDDbParameter::GetDefaultValue, m_record.Phy);
+        read(&CMCDDbParameter::GetCodedDefaultValue, m_record.Code);
     } else if (t == kLengthKey || t == kTableKey) {
         if (element) {
             m_record.StartBytePos = element->GetBytePosition();
@@ -253,13 +251,15 @@ void CMCDResponseParameter::InitRecordFromDb()
 
 void CMCDResponseParameter::RegisterLengthKeyTarget()
 {
+    // Read on every parameter of every decoding: two fixed steps, straight from the element.
     const TiXmlElement* xml = XmlOf(EngineElement());
-    if (!xml)
+    const TiXmlElement* coded = xml ? xml->FirstChildElement("DIAG-CODED-TYPE") : nullptr;
+    const char* type = coded ? coded->Attribute("xsi:type") : nullptr;
+    if (!type || std::strcmp(type, "PARAM-LENGTH-INFO-TYPE") != 0)
         return;
-    if (GetXmlPathText(xml, "DIAG-CODED-TYPE", "xsi:type", false) != "PARAM-LENGTH-INFO-TYPE")
-        return;
-    const std::string link = GetXmlPathText(xml, "DIAG-CODED-TYPE|LENGTH-KEY-REF", "ID-REF", false);
-    if (!link.empty())
+    const TiXmlElement* reference = coded->FirstChildElement("LENGTH-KEY-REF");
+    const char* link = reference ? reference->Attribute("ID-REF") : nullptr;
+    if (link && *link)
         decodemediator::RegisterTarget(m_owner->Mediator(), this, link);
 }
 

@@ -1,8 +1,5 @@
 #include "runtime/LogicalLink.h"
 
-#include <algorithm>
-#include <cstring>
-
 #include "database/DbLocation.h"
 #include "database/DbLogicalLink.h"
 #include "interface/IMCDDbDiagComPrimitive.h"
@@ -122,26 +119,18 @@ asam::IMCDDiagComPrimitives* CMCDDLogicalLink::GetDiagComPrimitives()
     });
 }
 
-std::int32_t CMCDDLogicalLink::PassThroughA()
-{
-    return Guarded(asam::mcd::eDB_INTERFACE_REMOVED, mcderr::kProgramViolation, ErrorSite(*this, "::PassThroughA"),
-                   [&] {
-                       auto* link = dynamic_cast<CMCDDbDLogicalLink*>(m_dbLink);
-                       if (!link || !link->EngineElementOf())
-                           throw mcderr::Failure();
-                       return link->EngineElementOf()->PassThroughA();
-                   });
-}
+std::int32_t CMCDDLogicalLink::PassThroughA() { return PassThrough("::PassThroughA", &OdxLogicalLinkElement::PassThroughA); }
 
-std::int32_t CMCDDLogicalLink::PassThroughB()
+std::int32_t CMCDDLogicalLink::PassThroughB() { return PassThrough("::PassThroughB", &OdxLogicalLinkElement::PassThroughB); }
+
+std::int32_t CMCDDLogicalLink::PassThrough(const char* operation, std::int32_t (OdxLogicalLinkElement::*call)())
 {
-    return Guarded(asam::mcd::eDB_INTERFACE_REMOVED, mcderr::kProgramViolation, ErrorSite(*this, "::PassThroughB"),
-                   [&] {
-                       auto* link = dynamic_cast<CMCDDbDLogicalLink*>(m_dbLink);
-                       if (!link || !link->EngineElementOf())
-                           throw mcderr::Failure();
-                       return link->EngineElementOf()->PassThroughB();
-                   });
+    return Guarded(asam::mcd::eDB_INTERFACE_REMOVED, mcderr::kProgramViolation, ErrorSite(*this, operation), [&] {
+        auto* link = dynamic_cast<CMCDDbDLogicalLink*>(m_dbLink);
+        if (!link || !link->EngineElementOf())
+            throw mcderr::Failure();
+        return (link->EngineElementOf()->*call)();
+    });
 }
 
 bool CMCDDLogicalLink::ChangeByVariantName(const char* name)
@@ -200,7 +189,7 @@ asam::IMCDDLogicalLink* CMCDLogicalLinks::AddByDbObject(asam::IMCDDbDLogicalLink
             return nullptr;
         NameSlot shortName = {};
         entry.dbShortName = ShortNameOrEmpty(dbLink);
-        std::memcpy(shortName, entry.dbShortName.c_str(), std::min(entry.dbShortName.size() + 1, sizeof shortName));
+        CopyName(shortName, entry.dbShortName);
         entry.index = m_registry.Count() + 1;
         entry.id = ++m_runningNumber;
         entry.runtimeName = MakeRuntimeGeneratedName(shortName, static_cast<std::int32_t>(entry.id));

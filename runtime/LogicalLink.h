@@ -17,6 +17,7 @@
 #include "system/FreeHelper.h"
 
 class CMCDDbDLogicalLink;
+class OdxLogicalLinkElement;
 class CMCDDiagComPrimitives;
 class CMCDLogicalLinks;
 
@@ -75,6 +76,8 @@ public:
 
 private:
     void BindPrimitives();
+    // The engine link's operation; every failure raises 0xD065.
+    std::int32_t PassThrough(const char* operation, std::int32_t (OdxLogicalLinkElement::*call)());
 
     asam::IMCDDbDLogicalLink* m_dbLink;
     boost::shared_ptr<CMCDDiagComPrimitives> m_primitives;

@@ -20,6 +20,17 @@ constexpr asam::mcd::MCDObjectType kParametersType = static_cast<asam::mcd::MCDO
 constexpr asam::mcd::MCDObjectType kParameterType = static_cast<asam::mcd::MCDObjectType>(1174);
 
 const char kErrorValue[] = "ERROR VALUE";
+
+// The item at a position of a database list; null when the list does not return it.
+template <class List>
+auto ItemAt(List* list, std::uint32_t i) -> decltype(list->GetItemByIndex(i))
+{
+    try {
+        return list->GetItemByIndex(i);
+    } catch (...) {
+        return nullptr;
+    }
+}
 constexpr std::size_t kLongTextCapacity = sizeof(LongValueText::text);
 
 }  // namespace
@@ -441,12 +452,7 @@ void CMCDResponseParameter::BuildChildren(asam::IMCDDbParameters* list)
         const std::int32_t n = DataTypeCode() == kRepeatedField ? m_repetition : -1;
         const std::uint32_t count = list->GetCount();
         for (std::uint32_t i = 1; i <= count; ++i) {
-            asam::IMCDDbParameter* item = nullptr;
-            try {
-                item = list->GetItemByIndex(i);
-            } catch (...) {
-                break;
-            }
+            asam::IMCDDbParameter* item = ItemAt(list, i);
             if (!item)
                 break;
             children->AddDbParameter(item, n);
@@ -519,13 +525,7 @@ boost::shared_ptr<CMCDResponseParameters> BuildResponseParameters(asam::IMCDDbRe
         auto parameters = boost::make_shared<CMCDResponseParameters>(keyText, mediator, nullptr);
         const std::uint32_t count = list->GetCount();
         for (std::uint32_t i = 1; i <= count; ++i) {
-            asam::IMCDDbResponseParameter* item = nullptr;
-            try {
-                item = list->GetItemByIndex(i);
-            } catch (...) {
-                break;
-            }
-            auto* shell = dynamic_cast<CMCDDbResponseParameter*>(item);
+            auto* shell = dynamic_cast<CMCDDbResponseParameter*>(ItemAt(list, i));
             if (!shell)
                 break;
             parameters->AddDbParameter(shell->GetInnerParameter(), -1);

@@ -1,5 +1,6 @@
 #include "runtime/Responses.h"
 
+#include <cctype>
 #include <vector>
 
 #include <boost/make_shared.hpp>
@@ -44,6 +45,11 @@ void CMCDResponses::DecodeResponseText(const std::string& text)
     if (!m_dbResponses)
         throw mcderr::Failure();
     const bool decodable = IsResponseHexText(text);
+    // Digits are read in either case; the responses decode the upper-case form.
+    std::string digits = text;
+    if (decodable)
+        for (char& c : digits)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     const std::uint32_t count = m_dbResponses->GetCount();
     std::vector<std::pair<std::string, boost::shared_ptr<CMCDResponse>>> built;
     for (std::uint32_t i = 1; i <= count; ++i) {
@@ -57,7 +63,7 @@ void CMCDResponses::DecodeResponseText(const std::string& text)
 
         boost::shared_ptr<CMCDResponse> response;
         try {
-            response = boost::make_shared<CMCDResponse>(dbResponse, i, text, decodable, NewUuidText(), m_mediator);
+            response = boost::make_shared<CMCDResponse>(dbResponse, i, digits, decodable, NewUuidText(), m_mediator);
             response->MatchPdu();
         } catch (...) {
             continue;  // this response is left out; the others are built as usual

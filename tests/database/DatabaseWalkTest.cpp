@@ -132,7 +132,7 @@ TEST_F(DatabaseWalkTest, DemoProjectIsWalkedToEveryParameter)
     ExpectWalked(count);
     EXPECT_EQ(count.locations, 2);   // the base variant and the ECU variant
     EXPECT_EQ(count.primitives, 2);  // ReadVin, seen from both
-    EXPECT_EQ(count.parameters, 2 * (2 + 3));
+    EXPECT_EQ(count.parameters, 2 * (2 + 3 + 3));  // request, positive and negative response
 }
 
 TEST_F(DatabaseWalkTest, DemoProjectFacts)

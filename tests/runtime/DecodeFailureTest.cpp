@@ -98,6 +98,15 @@ TEST_F(DecodeFailureTest, AnEndOfPduFieldOverAnyTextEnds)
     }
 }
 
+TEST_F(DecodeFailureTest, AnItemThatConsumesNoBitsEndsItsField)
+{
+    auto parameters = Decode("ZeroItems", "62010203");
+    CMCDResponseParameter* zeros = At(parameters.get(), "Zeros");
+    ASSERT_TRUE(zeros);
+    const std::uint32_t items = zeros->Children() ? zeros->Children()->GetCount() : 0;
+    EXPECT_LE(items, 1u);
+}
+
 TEST_F(DecodeFailureTest, ALengthSourceThatIsNoLengthPutsItsTargetInError)
 {
     struct Case {

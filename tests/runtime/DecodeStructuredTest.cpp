@@ -54,6 +54,9 @@ const TreeCase kTrees[] = {
      "SID=59 Records{} Records/DTC_1=000012 Records/Env_1{} Records/Env_1/Mileage=100 Records/Env_1/Override=7 "
      "Records/Env_1/Extra=8 Records/DTC_2=000013 Records/Env_2{} Records/Env_2/Mileage=200 Records/Env_2/Shared=9",
      false},
+    // Without the parameter its PARAM-SNREF names, the first trouble code filed decides.
+    {"LooseEnvironment", "5900001200640708",
+     "SID=59 Code=000012 Env{} Env/Mileage=100 Env/Override=7 Env/Extra=8", false},
     {"Nested", "620501020304",
      "SID=62 Outer{} Outer/Head=5 Outer/Inner{} Outer/Inner/A=1 Outer/Inner/B=2 Outer/Items{} Outer/Items/Item_1=3 "
      "Outer/Items/Item_2=4",

@@ -21,6 +21,7 @@
 #include "runtime/Request.h"
 #include "runtime/Result.h"
 #include "support/ErrorExpect.h"
+#include "tests/runtime/LogicalLinkTestSupport.h"
 #include "support/FakeLocationEngine.h"
 #include "support/SystemFixture.h"
 
@@ -117,13 +118,7 @@ TEST_F(DiagComPrimitiveTest, ErrorsOfTheCollectionAndThePrimitive)
 {
     asam::IMCDDiagComPrimitive* primitive = primitives->AddByDbObject(Db("ReadDTC"));
     char text[125];
-    struct Case {
-        const char* what;
-        std::function<void()> call;
-        std::uint32_t code;
-        std::string kind, location;
-    };
-    const std::vector<Case> cases = {
+    runtimetest::ExpectErrors({
         {"unknown name", [&] { primitives->GetItemByName("#RtGen_ReadDTC_1"); }, 0xC020, kPz,
          "MCDDiagComPrimitives::GetItemByName"},
         {"remove unknown name", [&] { primitives->RemoveByName("#RtGen_ReadDTC_1"); }, 0xD079, kPv,
@@ -136,14 +131,7 @@ TEST_F(DiagComPrimitiveTest, ErrorsOfTheCollectionAndThePrimitive)
          "MCDDiagComPrimitive::GetLongName"},
         {"no request", [&] { readDtc->failNames = false; primitive->GetRequest(); }, 0xE013, kDb,
          "MCDDbDiagComPrimitive::GetDbRequest"},
-    };
-    for (const Case& c : cases) {
-        RaisedError raised = Capture(c.call);
-        EXPECT_TRUE(raised.raised) << c.what;
-        EXPECT_EQ(raised.code, c.code) << c.what;
-        EXPECT_EQ(raised.kind, c.kind) << c.what;
-        EXPECT_EQ(raised.location, c.location) << c.what;
-    }
+    });
     // Every call asks again for the missing request.
     EXPECT_MCD_ERROR(primitive->GetRequest(), 0xE013, kDb, "MCDDbDiagComPrimitive::GetDbRequest");
 

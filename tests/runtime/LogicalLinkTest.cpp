@@ -17,6 +17,7 @@
 #include "runtime/DiagComPrimitive.h"
 #include "runtime/LogicalLink.h"
 #include "support/ErrorExpect.h"
+#include "tests/runtime/LogicalLinkTestSupport.h"
 #include "support/FakeLocationEngine.h"
 #include "support/SystemFixture.h"
 
@@ -28,13 +29,7 @@ namespace {
 const std::string kPz = "ParameterizationException";
 const std::string kPv = "ProgramViolationException";
 
-std::size_t Occurrences(const std::string& text, const std::string& part)
-{
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
+using runtimetest::Occurrences;
 
 // A database link over a fake engine link whose own layer offers one primitive, ReadVin, and
 // which knows the variants EV_A and EV_B.
@@ -141,13 +136,7 @@ TEST_F(LogicalLinkTest, ErrorsOfTheCollection)
     EXPECT_EQ(links.GetCount(), 0u);
     links.AddByDbObject(&a.link);
 
-    struct Case {
-        const char* what;
-        std::function<void()> call;
-        std::uint32_t code;
-        std::string kind, location;
-    };
-    const std::vector<Case> cases = {
+    runtimetest::ExpectErrors({
         {"index 0", [&] { links.GetItemByIndex(0); }, 0xC01F, kPz, "MCDLogicalLinks::GetItemByIndex"},
         {"index count + 1", [&] { links.GetItemByIndex(2); }, 0xC01F, kPz, "MCDLogicalLinks::GetItemByIndex"},
         {"unknown name", [&] { links.GetItemByName("#RtGen_LL_A_2"); }, 0xC020, kPz, "MCDLogicalLinks::GetItemByName"},
@@ -157,15 +146,7 @@ TEST_F(LogicalLinkTest, ErrorsOfTheCollection)
         // The short name of a database link is no runtime name.
         {"remove by database link", [&] { links.RemoveByDbObject(&a.link); }, 0xC020, kPz,
          "MCDLogicalLinks::RemoveByName"},
-    };
-    for (const Case& c : cases) {
-        RaisedError raised = Capture(c.call);
-        EXPECT_TRUE(raised.raised) << c.what;
-        EXPECT_EQ(raised.code, c.code) << c.what;
-        EXPECT_EQ(raised.kind, c.kind) << c.what;
-        EXPECT_EQ(raised.location, c.location) << c.what;
-        EXPECT_EQ(raised.severity, 0x803u) << c.what;
-    }
+    });
     EXPECT_EQ(links.GetCount(), 1u);
 
     // Without a release question the removal is refused; the link stays.

@@ -1,0 +1,47 @@
+// Shared by the tests of runtime links, primitives and responses: a table of calls with the
+// standard error each must raise, and counting the lines of a log.
+#ifndef MCD_TESTS_RUNTIME_LOGICALLINKTESTSUPPORT_H
+#define MCD_TESTS_RUNTIME_LOGICALLINKTESTSUPPORT_H
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/ErrorExpect.h"
+
+namespace runtimetest {
+
+struct ErrorCase {
+    const char* what;
+    std::function<void()> call;
+    std::uint32_t code;
+    std::string kind, location;
+};
+
+// Each call raises its error with severity 0x803.
+inline void ExpectErrors(const std::vector<ErrorCase>& cases)
+{
+    for (const ErrorCase& c : cases) {
+        testsupport::RaisedError raised = testsupport::Capture(c.call);
+        EXPECT_TRUE(raised.raised) << c.what;
+        EXPECT_EQ(raised.code, c.code) << c.what;
+        EXPECT_EQ(raised.kind, c.kind) << c.what;
+        EXPECT_EQ(raised.location, c.location) << c.what;
+        EXPECT_EQ(raised.severity, 0x803u) << c.what;
+    }
+}
+
+inline std::size_t Occurrences(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+}  // namespace runtimetest
+
+#endif
