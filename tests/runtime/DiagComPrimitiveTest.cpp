@@ -149,12 +149,7 @@ TEST_F(DiagComPrimitiveTest, EachNewPrimitiveIsReported)
     primitives->SetRegistration([&](ASAM_MCD_Memory record) { reports.push_back(record); });
     primitives->AddByDbObject(Db("ReadVin"));
     ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(reports[0].id, 0);
-    EXPECT_EQ(reports[0].kind, 2);
-    EXPECT_EQ(reports[0].object, primitives);
-    EXPECT_EQ(reports[0].runtimeName, "#RtGen_ReadVin_0");
-    EXPECT_EQ(reports[0].dbShortName, "ReadVin");
-    EXPECT_EQ(reports[0].names, std::vector<std::string>{"#RtGen_ReadVin_0"});
+    runtimetest::ExpectUseRecord(reports[0], 2, primitives, "#RtGen_ReadVin_0", "ReadVin");
 
     // A report that cannot be made leaves no primitive; its number stays used.
     primitives->SetRegistration(UseReport());

@@ -174,22 +174,13 @@ TEST_F(LogicalLinkTest, AddingAndRemovingReportToTheProjectRegistry)
 {
     asam::IMCDDLogicalLink* link = links.AddByDbObject(&a.link);
     ASSERT_EQ(registered.size(), 1u);
-    const ASAM_MCD_Memory& added = registered[0];
-    EXPECT_EQ(added.id, 0);
-    EXPECT_EQ(added.kind, 0);
-    EXPECT_EQ(added.object, link);
-    EXPECT_EQ(added.runtimeName, "#RtGen_LL_A_1");
-    EXPECT_EQ(added.dbShortName, "LL_A");
-    EXPECT_EQ(added.names, std::vector<std::string>{"#RtGen_LL_A_1"});
+    runtimetest::ExpectUseRecord(registered[0], 0, link, "#RtGen_LL_A_1", "LL_A");
     EXPECT_EQ(Occurrences(LogText(), "=====>[System] [CMCDLogicalLinks LinkNum]: [1]"), 1u);
 
     links.AddByDbObject(&b.link);
     links.RemoveByIndex(1);
     ASSERT_EQ(released.size(), 1u);
-    EXPECT_EQ(released[0].kind, 0);
-    EXPECT_EQ(released[0].runtimeName, "#RtGen_LL_A_1");
-    EXPECT_EQ(released[0].dbShortName, "LL_A");
-    EXPECT_EQ(released[0].names, std::vector<std::string>{"#RtGen_LL_A_1"});
+    runtimetest::ExpectUseRecord(released[0], 0, link, "#RtGen_LL_A_1", "LL_A");
     links.RemoveAll();
     EXPECT_EQ(released.size(), 1u) << "RemoveAll reports nothing";
     EXPECT_EQ(registered.size(), 2u);

@@ -1,5 +1,6 @@
 // Shared by the tests of runtime links, primitives and responses: a table of calls with the
-// standard error each must raise, and counting the lines of a log.
+// standard error each must raise, the registry records of runtime objects, and counting the
+// lines of a log.
 #ifndef MCD_TESTS_RUNTIME_LOGICALLINKTESTSUPPORT_H
 #define MCD_TESTS_RUNTIME_LOGICALLINKTESTSUPPORT_H
 
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "support/ErrorExpect.h"
+#include "system/FreeHelper.h"
 
 namespace runtimetest {
 
@@ -32,6 +34,18 @@ inline void ExpectErrors(const std::vector<ErrorCase>& cases)
         EXPECT_EQ(raised.location, c.location) << c.what;
         EXPECT_EQ(raised.severity, 0x803u) << c.what;
     }
+}
+
+// A registry record of a runtime object: identifier 0, and a list holding the runtime name.
+inline void ExpectUseRecord(const ASAM_MCD_Memory& record, std::int32_t kind, const asam::IMCDObject* object,
+                            const std::string& runtimeName, const std::string& dbShortName)
+{
+    EXPECT_EQ(record.id, 0);
+    EXPECT_EQ(record.kind, kind);
+    EXPECT_EQ(record.object, object);
+    EXPECT_EQ(record.runtimeName, runtimeName);
+    EXPECT_EQ(record.dbShortName, dbShortName);
+    EXPECT_EQ(record.names, std::vector<std::string>{runtimeName});
 }
 
 inline std::size_t Occurrences(const std::string& text, const std::string& part)
