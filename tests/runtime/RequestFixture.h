@@ -19,6 +19,7 @@
 #include "interface/IMCDLogicalLink.h"
 #include "interface/IMCDProject.h"
 #include "interface/IMCDRequest.h"
+#include "runtime/DecodeFixture.h"
 #include "support/SystemFixture.h"
 
 namespace requesttest {
@@ -32,25 +33,12 @@ inline LongValueText Text(const std::string& text, std::int32_t type = 0)
     return value;
 }
 
-inline std::vector<std::string> SplitPath(const std::string& path)
-{
-    std::vector<std::string> parts;
-    std::string::size_type start = 0;
-    while (true) {
-        const std::string::size_type slash = path.find('/', start);
-        parts.push_back(path.substr(start, slash - start));
-        if (slash == std::string::npos)
-            return parts;
-        start = slash + 1;
-    }
-}
-
 // The parameter at the path; raises the collection's error when a name is missing.
 inline asam::IMCDRequestParameter* At(asam::IMCDRequest* request, const std::string& path)
 {
     asam::IMCDRequestParameters* collection = request->GetRequestParameters();
     asam::IMCDRequestParameter* parameter = nullptr;
-    for (const std::string& name : SplitPath(path)) {
+    for (const std::string& name : decodetest::Split(path)) {
         if (!collection)
             return nullptr;
         parameter = collection->GetItemByName(name);
