@@ -307,6 +307,20 @@ TEST_F(RequestTest, SetPduTakesOnlyANewTextOfType3)
     EXPECT_EQ(Pdu(request), "2E01DD");
 }
 
+TEST_F(RequestTest, TextThatMatchingCannotBuildIsNotTaken)
+{
+    // A request without a parameter list has no parameters to build.
+    asam::IMCDRequest* request = RequestOf("Bare");
+    ASSERT_NE(request, nullptr);
+    EXPECT_EQ(request->GetRequestParameters(), nullptr);
+    EXPECT_EQ(Pdu(request), "<255:>");
+    HandIn(request, "10");
+    EXPECT_EQ(static_cast<CMCDRequest*>(request)->PduText(), "");
+    EXPECT_EQ(request->GetRequestParameters(), nullptr);
+    EXPECT_EQ(Pdu(request), "<255:>");
+    EXPECT_NE(LogText().find("the PDU text was not taken"), std::string::npos);
+}
+
 TEST_F(RequestTest, RemovedPrimitiveLeavesNothingInTheMediator)
 {
     asam::IMCDDbDiagComPrimitive* db = m_location->GetDbDiagComPrimitives()->GetItemByName("LengthKey");
