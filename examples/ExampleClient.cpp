@@ -1,13 +1,16 @@
 // A small client of the public interface: lists the projects of a project store, selects one,
-// lists its vehicle informations, adds a runtime link and primitive for the first service,
-// hands it a positive and a negative response text and prints what each response decodes,
-// and deselects the project again.
+// lists its vehicle informations, adds a runtime link and primitives, hands a service a positive
+// and a negative response text and prints what each response decodes, sets a request value of
+// another service and prints its request PDU, hands that request a PDU and prints the values
+// matched from it, and deselects the project again.
 //
 //   mcd_example [store folder] [project name]
 //
 // The store folder holds ProjectDoc/ and ConfigFile/; it becomes the current directory.
 
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +27,7 @@
 #include "interface/IMCDDiagComPrimitive.h"
 #include "interface/IMCDLogicalLink.h"
 #include "interface/IMCDProject.h"
+#include "interface/IMCDRequest.h"
 #include "interface/IMCDResponse.h"
 #include "interface/IMCDResponseParameter.h"
 #include "interface/IMCDResult.h"
@@ -74,11 +78,13 @@ void ListServices(asam::IMCDDbLocation* location)
     }
 }
 
-// The parameters of a response, each with its value, and the children of structured ones.
-void PrintParameters(asam::IMCDResponseParameters* parameters, int depth)
+// The parameters of a request or response, each with its value, and the children of structured
+// ones.
+template <class Parameters>
+void PrintParameters(Parameters* parameters, int depth)
 {
     for (std::uint32_t i = 1; parameters && i <= parameters->GetCount(); ++i) {
-        asam::IMCDResponseParameter* parameter = parameters->GetItemByIndex(i);
+        auto* parameter = parameters->GetItemByIndex(i);
         LongValueText value{};
         parameter->GetValue(&value);
         std::printf("%*s%-20s %s%s\n", 8 + 2 * depth, "", ShortName(parameter).c_str(), value.text,
@@ -107,10 +113,35 @@ void DecodeAndPrint(asam::IMCDDiagComPrimitive* primitive, const std::string& te
     }
 }
 
-// Adds a runtime link for the database link and a primitive for the service, and decodes the
-// two response texts through it.
-void ShowResponses(asam::IMCDProject* project, asam::IMCDDbDLogicalLink* dbLink, const std::string& service,
-                   const std::vector<std::string>& texts)
+LongValueText Record(const std::string& text, std::int32_t type)
+{
+    LongValueText record{};
+    record.type = type;
+    std::strncpy(record.text, text.c_str(), sizeof record.text - 1);
+    return record;
+}
+
+// Sets the request parameter's value and prints the request PDU; then hands the request a PDU
+// and prints the parameters matched from it.
+void BuildAndHandIn(asam::IMCDDiagComPrimitive* primitive, const std::string& parameter,
+                    const std::string& value, const std::string& handedIn)
+{
+    asam::IMCDRequest* request = primitive->GetRequest();
+    const LongValueText physical = Record(value, 0);
+    request->GetRequestParameters()->GetItemByName(parameter)->SetValueChecked(&physical);
+    LongValueText pdu{};
+    request->GetPdu(&pdu);
+    std::printf("    %s = %s gives the request PDU %s\n", parameter.c_str(), value.c_str(), pdu.text);
+    const LongValueText text = Record(handedIn, 3);
+    request->SetPdu(&text);
+    std::printf("    request PDU %s handed in matches\n", handedIn.c_str());
+    PrintParameters(request->GetRequestParameters(), 0);
+}
+
+// Adds a runtime link for the database link and a primitive for the service, and hands the
+// primitive to the body.
+void WithPrimitive(asam::IMCDProject* project, asam::IMCDDbDLogicalLink* dbLink, const std::string& service,
+                   const std::function<void(asam::IMCDDiagComPrimitive*)>& body)
 {
     asam::IMCDLogicalLinks* links = project->GetLogicalLinks();
     asam::IMCDDLogicalLink* link = links ? links->AddByDbObject(dbLink) : nullptr;
@@ -122,8 +153,7 @@ void ShowResponses(asam::IMCDProject* project, asam::IMCDDbDLogicalLink* dbLink,
     if (!primitive)
         return;
     std::printf("  runtime link %s, primitive %s\n", ShortName(link).c_str(), ShortName(primitive).c_str());
-    for (const std::string& text : texts)
-        DecodeAndPrint(primitive, text);
+    body(primitive);
     links->RemoveByName(ShortName(link));
 }
 
@@ -180,11 +210,18 @@ int main(int argc, char** argv)
                 ListServices(location);
             }
         }
-        // The sample's ReadVin answered positively (VIN "WVWZZZ1JZXW000001") and refused with
-        // requestOutOfRange.
-        if (firstLink && name == "DemoEcu")
-            ShowResponses(project, firstLink, "ReadVin",
-                          {"62F190" "5756575A5A5A314A5A5857303030303031", "7F2231"});
+        if (firstLink && name == "DemoEcu") {
+            // ReadVin answered positively (VIN "WVWZZZ1JZXW000001") and refused with
+            // requestOutOfRange.
+            WithPrimitive(project, firstLink, "ReadVin", [](asam::IMCDDiagComPrimitive* primitive) {
+                for (const char* text : {"62F1905756575A5A5A314A5A5857303030303031", "7F2231"})
+                    DecodeAndPrint(primitive, text);
+            });
+            WithPrimitive(project, firstLink, "WriteVin", [](asam::IMCDDiagComPrimitive* primitive) {
+                BuildAndHandIn(primitive, "Vin", "WVWZZZ1JZXW000002",
+                               "2EF190" "5756575A5A5A314A5A5857303030303039");
+            });
+        }
         system->DeselectProject(project);
         std::printf("Deselected %s\n", name.c_str());
         return 0;

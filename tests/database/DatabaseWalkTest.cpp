@@ -131,8 +131,9 @@ TEST_F(DatabaseWalkTest, DemoProjectIsWalkedToEveryParameter)
     WalkCount count = WalkProject("DemoEcu");
     ExpectWalked(count);
     EXPECT_EQ(count.locations, 2);   // the base variant and the ECU variant
-    EXPECT_EQ(count.primitives, 2);  // ReadVin, seen from both
-    EXPECT_EQ(count.parameters, 2 * (2 + 3 + 3));  // request, positive and negative response
+    EXPECT_EQ(count.primitives, 4);  // ReadVin and WriteVin, seen from both
+    // ReadVin: request, positive and negative response; WriteVin: request and positive response
+    EXPECT_EQ(count.parameters, 2 * (2 + 3 + 3 + 3 + 2));
 }
 
 TEST_F(DatabaseWalkTest, DemoProjectFacts)
