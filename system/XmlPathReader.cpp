@@ -1,5 +1,7 @@
 #include "system/XmlPathReader.h"
 
+#include <cstring>
+
 #include "system/TextHelpers.h"
 
 namespace {
@@ -17,7 +19,7 @@ const TiXmlElement* FirstChildElementNamed(const TiXmlElement* parent, const cha
     return nullptr;
 }
 
-const char* AttributeValue(const TiXmlElement* element, const std::string& name)
+const char* AttributeValue(const TiXmlElement* element, const char* name)
 {
     for (const TiXmlAttribute* attribute = element->FirstAttribute(); attribute != nullptr;
          attribute = attribute->Next()) {
@@ -36,28 +38,33 @@ std::string ElementText(const TiXmlElement* element)
 
 }  // namespace
 
-const TiXmlElement* GetXmlPathElement(const TiXmlElement* node, const std::string& path)
+const TiXmlElement* GetXmlPathElement(const TiXmlElement* node, const char* path)
 {
     // Names split at '|'; the empty name after a last '|' (or of an empty path) is dropped.
-    std::string::size_type start = 0;
-    while (node != nullptr && start < path.size()) {
-        std::string::size_type bar = path.find('|', start);
-        if (bar == std::string::npos)
-            bar = path.size();
-        node = FirstChildElementNamed(node, path.data() + start, bar - start);
-        start = bar + 1;
+    const char* name = path == nullptr ? "" : path;
+    while (node != nullptr && *name != '\0') {
+        const char* bar = std::strchr(name, '|');
+        const std::size_t length = bar == nullptr ? std::strlen(name) : static_cast<std::size_t>(bar - name);
+        node = FirstChildElementNamed(node, name, length);
+        if (bar == nullptr)
+            break;
+        name = bar + 1;
     }
     return node;
 }
 
-std::string GetXmlPathText(const TiXmlElement* node, const std::string& path,
-                           const std::string& attribute, bool convert)
+const TiXmlElement* GetXmlPathElement(const TiXmlElement* node, const std::string& path)
+{
+    return GetXmlPathElement(node, path.c_str());
+}
+
+std::string GetXmlPathText(const TiXmlElement* node, const char* path, const char* attribute, bool convert)
 {
     const TiXmlElement* element = GetXmlPathElement(node, path);
     if (element == nullptr)
         return std::string();
     std::string value;
-    if (attribute.empty()) {
+    if (attribute == nullptr || *attribute == '\0') {
         value = ElementText(element);
     } else {
         const char* found = AttributeValue(element, attribute);
@@ -67,12 +74,23 @@ std::string GetXmlPathText(const TiXmlElement* node, const std::string& path,
     return convert ? Utf8ToAnsi(value.c_str()) : value;
 }
 
-std::string GetXmlAttributeText(const TiXmlElement* node, const std::string& name)
+std::string GetXmlPathText(const TiXmlElement* node, const std::string& path,
+                           const std::string& attribute, bool convert)
 {
-    return GetXmlPathText(node, std::string(), name, false);
+    return GetXmlPathText(node, path.c_str(), attribute.c_str(), convert);
 }
 
-bool GetXmlBoolAttribute(const TiXmlElement* node, const std::string& name, bool defaultValue)
+std::string GetXmlAttributeText(const TiXmlElement* node, const char* name)
+{
+    return GetXmlPathText(node, "", name, false);
+}
+
+std::string GetXmlAttributeText(const TiXmlElement* node, const std::string& name)
+{
+    return GetXmlAttributeText(node, name.c_str());
+}
+
+bool GetXmlBoolAttribute(const TiXmlElement* node, const char* name, bool defaultValue)
 {
     const std::string text = GetXmlAttributeText(node, name);
     if (text == "true")
@@ -80,4 +98,9 @@ bool GetXmlBoolAttribute(const TiXmlElement* node, const std::string& name, bool
     if (text == "false")
         return false;
     return defaultValue;
+}
+
+bool GetXmlBoolAttribute(const TiXmlElement* node, const std::string& name, bool defaultValue)
+{
+    return GetXmlBoolAttribute(node, name.c_str(), defaultValue);
 }
