@@ -536,8 +536,12 @@ OdxParameterElement* ParameterElement::GetKeyParam()
         reference = DataObjectPropReference(Child(facts.dataObject, "SWITCH-KEY"));
     else if (IsDataObject(facts.dataObject, LayerItemKind::DynamicLengthField))
         reference = DataObjectPropReference(Child(facts.dataObject, "DETERMINE-NUMBER-OF-ITEMS"));
-    else if (IsDataObject(facts.dataObject, LayerItemKind::DynamicEndmarkerField))
+    else if (IsDataObject(facts.dataObject, LayerItemKind::DynamicEndmarkerField)) {
+        // ODX 2.2 names the end-marker DOP DYN-END-DOP-REF, ODX 2.0 DATA-OBJECT-PROP-REF.
         reference = Child(facts.dataObject, "DYN-END-DOP-REF");
+        if (!reference)
+            reference = Child(facts.dataObject, "DATA-OBJECT-PROP-REF");
+    }
     return For(m_project, m_layer, reference, ParameterSource::DataObjectUse);
 }
 
