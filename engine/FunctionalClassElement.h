@@ -12,6 +12,7 @@
 
 #include "engine/NamedElement.h"
 #include "engine/NamedList.h"
+#include "engine/OnceFlag.h"
 #include "engine/api/OdxElements.h"
 
 namespace engine {
@@ -34,7 +35,7 @@ private:
 
     LoadedProject& m_project;
     const DiagLayer& m_layer;
-    std::once_flag m_servicesOnce;
+    OnceFlag m_servicesOnce;
     std::vector<const TiXmlElement*> m_services;
     LazyList m_dataPrimitives;
 };

@@ -177,7 +177,7 @@ ParameterElement* ParameterElement::For(LoadedProject& project, const DiagLayer&
 
 const ParameterElement::Facts& ParameterElement::Read()
 {
-    std::call_once(m_factsOnce, [this] {
+    m_factsOnce.Call([this] {
         switch (m_source) {
         case ParameterSource::Param:
             ReadParam(m_facts);
@@ -348,7 +348,7 @@ void ParameterElement::GetDefaultValueLong(LongValueText* value)
 
 const std::vector<std::string>& ParameterElement::Keys()
 {
-    std::call_once(m_keysOnce, [this] {
+    m_keysOnce.Call([this] {
         const Facts& facts = Read();
         const DataScope scope(m_project.Database(), m_layer);
         if (facts.table) {
@@ -403,7 +403,7 @@ NamedList* ParameterElement::ChildrenOf(const TiXmlElement* owner)
 
 OdxNamedList* ParameterElement::GetParameterList()
 {
-    std::call_once(m_parameterListOnce, [this] { m_parameterList = BuildParameterList(); });
+    m_parameterListOnce.Call([this] { m_parameterList = BuildParameterList(); });
     return m_parameterList;
 }
 
@@ -446,7 +446,7 @@ OdxNamedList* ParameterElement::BuildParameterList()
 
 OdxNamedList* ParameterElement::GetTableStructParamList()
 {
-    std::call_once(m_tableRowsOnce, [this] { m_tableRows = BuildTableRows(); });
+    m_tableRowsOnce.Call([this] { m_tableRows = BuildTableRows(); });
     return m_tableRows;
 }
 
@@ -547,7 +547,7 @@ OdxParameterElement* ParameterElement::GetKeyParam()
 
 OdxUnitElement* ParameterElement::GetUnit()
 {
-    std::call_once(m_unitOnce, [this] {
+    m_unitOnce.Call([this] {
         const Facts& facts = Read();
         if (IsComplex() || !IsDataObject(facts.dataObject, LayerItemKind::DataObjectProp))
             return;

@@ -11,6 +11,7 @@
 
 #include "engine/NamedElement.h"
 #include "engine/NamedList.h"
+#include "engine/OnceFlag.h"
 #include "engine/api/OdxElements.h"
 
 namespace engine {
@@ -48,7 +49,7 @@ private:
     const DiagLayer& m_layer;
     const TiXmlElement* m_request;
     LazyList m_parameters;
-    std::once_flag m_pduOnce;
+    OnceFlag m_pduOnce;
     std::string m_pdu;
 };
 
