@@ -90,7 +90,8 @@ struct Walker {
     }
 };
 
-// A project store in a temporary folder holding one project.
+// A project store in a temporary folder holding one project; its bytes are the ODX text (of a
+// sample PDX: the archive's size).
 struct BenchStore {
     testsupport::ScopedTempDir folder;
     std::string name;

@@ -20,7 +20,7 @@ namespace fs = boost::filesystem;
 namespace {
 
 // A project store holding one project, kept for the process: made once however often its
-// benchmark runs.
+// benchmark runs. Its bytes are the ODX text (of a sample PDX: the archive's size).
 struct BenchStore {
     testsupport::ScopedTempDir folder;
     std::string name;

@@ -4,7 +4,6 @@
 #ifndef MCD_ENGINE_FUNCTIONALCLASSELEMENT_H
 #define MCD_ENGINE_FUNCTIONALCLASSELEMENT_H
 
-#include <mutex>
 #include <string>
 #include <vector>
 

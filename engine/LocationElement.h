@@ -4,7 +4,6 @@
 #ifndef MCD_ENGINE_LOCATIONELEMENT_H
 #define MCD_ENGINE_LOCATIONELEMENT_H
 
-#include <mutex>
 
 #include "engine/NamedElement.h"
 #include "engine/NamedList.h"

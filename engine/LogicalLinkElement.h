@@ -4,7 +4,6 @@
 #ifndef MCD_ENGINE_LOGICALLINKELEMENT_H
 #define MCD_ENGINE_LOGICALLINKELEMENT_H
 
-#include <mutex>
 
 #include <tinyxml.h>
 

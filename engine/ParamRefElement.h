@@ -6,7 +6,6 @@
 #define MCD_ENGINE_PARAMREFELEMENT_H
 
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include <tinyxml.h>

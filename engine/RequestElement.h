@@ -4,7 +4,6 @@
 #ifndef MCD_ENGINE_REQUESTELEMENT_H
 #define MCD_ENGINE_REQUESTELEMENT_H
 
-#include <mutex>
 #include <string>
 
 #include <tinyxml.h>

@@ -6,7 +6,6 @@
 #ifndef MCD_ENGINE_TABLEELEMENT_H
 #define MCD_ENGINE_TABLEELEMENT_H
 
-#include <mutex>
 #include <string>
 #include <vector>
 

@@ -5,7 +5,6 @@
 #ifndef MCD_ENGINE_UNITELEMENT_H
 #define MCD_ENGINE_UNITELEMENT_H
 
-#include <mutex>
 #include <string>
 #include <vector>
 
