@@ -17,27 +17,23 @@ inline std::size_t HeapInUse()
     return info.uordblks + info.hblkhd;
 }
 
-// The peak resident size in bytes since the last ResetPeak (VmHWM).
-inline std::size_t PeakResident()
+// A size field of /proc/self/status ("VmHWM:", "VmRSS:") in bytes; 0 when missing.
+inline std::size_t StatusBytes(const char* field)
 {
     std::ifstream status("/proc/self/status");
+    const std::size_t length = std::char_traits<char>::length(field);
     std::string line;
     while (std::getline(status, line))
-        if (line.compare(0, 6, "VmHWM:") == 0)
-            return std::stoul(line.substr(6)) * 1024;
+        if (line.compare(0, length, field) == 0)
+            return std::stoul(line.substr(length)) * 1024;
     return 0;
 }
 
-// The resident size in bytes now (VmRSS).
-inline std::size_t Resident()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.compare(0, 6, "VmRSS:") == 0)
-            return std::stoul(line.substr(6)) * 1024;
-    return 0;
-}
+// The peak resident size in bytes since the last ResetPeak.
+inline std::size_t PeakResident() { return StatusBytes("VmHWM:"); }
+
+// The resident size in bytes now.
+inline std::size_t Resident() { return StatusBytes("VmRSS:"); }
 
 // Starts the peak over from the resident size now.
 inline void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }

@@ -6,8 +6,6 @@
 // bytes per byte of ODX (heap selected, heap walked, peak resident over the cycle).
 
 #include <chrono>
-#include <map>
-#include <memory>
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -90,47 +88,12 @@ struct Walker {
     }
 };
 
-// A project store in a temporary folder holding one project; its bytes are the ODX text (of a
-// sample PDX: the archive's size).
-struct BenchStore {
-    testsupport::ScopedTempDir folder;
-    std::string name;
-    std::size_t odxBytes = 0;
-};
-
-std::unique_ptr<BenchStore> StoreOfFile(const fs::path& odxFile)
-{
-    std::unique_ptr<BenchStore> store(new BenchStore);
-    store->name = odxFile.stem().string();
-    const fs::path folder = store->folder.Path() / "ProjectDoc" / store->name;
-    fs::create_directories(folder);
-    fs::copy_file(odxFile, folder / odxFile.filename());
-    testsupport::WriteFile(folder / "ProjConfig.xml", testsupport::ProjConfigXml(store->name, ""));
-    store->odxBytes = fs::file_size(odxFile);
-    return store;
-}
-
-// Generated stores live until the process ends: each is written once however often its
-// benchmark runs.
-BenchStore& GeneratedStore(benchgen::Shape shape, std::size_t megabytes)
-{
-    static std::map<std::pair<benchgen::Shape, std::size_t>, std::unique_ptr<BenchStore>> stores;
-    std::unique_ptr<BenchStore>& store = stores[{shape, megabytes}];
-    if (!store) {
-        store.reset(new BenchStore);
-        const std::string name = "Generated" + std::to_string(megabytes);
-        store->name = name;
-        store->odxBytes = benchgen::WriteLargeProject(store->folder.Path(), name, megabytes << 20, shape).odxBytes;
-    }
-    return *store;
-}
-
 double Seconds(std::chrono::steady_clock::time_point from)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
 }
 
-void Cycle(benchmark::State& state, BenchStore& store)
+void Cycle(benchmark::State& state, const benchgen::BenchStore& store)
 {
     testsupport::ScopedCurrentDir inStore(store.folder.Path());
     asam::IMCDSystem* system = GetMCDSystemService();
@@ -192,16 +155,12 @@ void OverFile(benchmark::State& state, const fs::path& odxFile)
         state.SkipWithError(("missing " + odxFile.string()).c_str());
         return;
     }
-    static std::map<fs::path, std::unique_ptr<BenchStore>> stores;
-    std::unique_ptr<BenchStore>& store = stores[odxFile];
-    if (!store)
-        store = StoreOfFile(odxFile);
-    Cycle(state, *store);
+    Cycle(state, benchgen::StoreOfFile(odxFile));
 }
 
 void Generated(benchmark::State& state, benchgen::Shape shape)
 {
-    Cycle(state, GeneratedStore(shape, static_cast<std::size_t>(state.range(0))));
+    Cycle(state, benchgen::GeneratedStore(shape, static_cast<std::size_t>(state.range(0))));
 }
 
 const fs::path kDemo = testsupport::DataDir().parent_path().parent_path() / "examples" / "store" / "ProjectDoc" /

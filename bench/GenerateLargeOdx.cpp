@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <stdexcept>
+#include <utility>
 #include <vector>
-
-#include "support/TestSupport.h"
 
 namespace fs = boost::filesystem;
 
@@ -162,6 +163,34 @@ GeneratedProject WriteLargeProject(const fs::path& store, const std::string& nam
     project.layers = 5 * copies;
     testsupport::WritePdx(folder / (name + ".pdx"), files);
     return project;
+}
+
+BenchStore& StoreOfFile(const fs::path& odxFile)
+{
+    static std::map<fs::path, std::unique_ptr<BenchStore>> stores;
+    std::unique_ptr<BenchStore>& store = stores[odxFile];
+    if (!store) {
+        store.reset(new BenchStore);
+        store->name = odxFile.stem().string();
+        const fs::path folder = store->folder.Path() / "ProjectDoc" / store->name;
+        fs::create_directories(folder);
+        fs::copy_file(odxFile, folder / odxFile.filename());
+        testsupport::WriteFile(folder / "ProjConfig.xml", testsupport::ProjConfigXml(store->name, ""));
+        store->odxBytes = fs::file_size(odxFile);
+    }
+    return *store;
+}
+
+BenchStore& GeneratedStore(Shape shape, std::size_t megabytes)
+{
+    static std::map<std::pair<Shape, std::size_t>, std::unique_ptr<BenchStore>> stores;
+    std::unique_ptr<BenchStore>& store = stores[{shape, megabytes}];
+    if (!store) {
+        store.reset(new BenchStore);
+        store->name = "Generated" + std::to_string(megabytes);
+        store->odxBytes = WriteLargeProject(store->folder.Path(), store->name, megabytes << 20, shape).odxBytes;
+    }
+    return *store;
 }
 
 }  // namespace benchgen

@@ -9,6 +9,8 @@
 
 #include <boost/filesystem.hpp>
 
+#include "support/TestSupport.h"
+
 namespace benchgen {
 
 enum class Shape {
@@ -27,6 +29,21 @@ struct GeneratedProject {
 // Writes the project `name` of at least `targetBytes` of ODX text into store/ProjectDoc/name.
 GeneratedProject WriteLargeProject(const boost::filesystem::path& store, const std::string& name,
                                    std::size_t targetBytes, Shape shape);
+
+// A project store in a temporary folder holding one project, as the current directory of a
+// benchmark wants it. Its bytes are the ODX text (of a sample PDX: the archive's size).
+struct BenchStore {
+    testsupport::ScopedTempDir folder;
+    std::string name;
+    std::size_t odxBytes = 0;
+};
+
+// The store of a project made of that one file; made once per file for the process's life.
+BenchStore& StoreOfFile(const boost::filesystem::path& odxFile);
+
+// The store of a generated project of that many megabytes of ODX; made once per shape and size
+// for the process's life.
+BenchStore& GeneratedStore(Shape shape, std::size_t megabytes);
 
 }  // namespace benchgen
 

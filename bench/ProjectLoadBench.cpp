@@ -3,8 +3,6 @@
 // public sample databases when they are present, and large databases generated from our
 // fixtures; prints ODX bytes per second and the heap the open project holds per byte of ODX.
 
-#include <map>
-#include <memory>
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -19,15 +17,7 @@ namespace fs = boost::filesystem;
 
 namespace {
 
-// A project store holding one project, kept for the process: made once however often its
-// benchmark runs. Its bytes are the ODX text (of a sample PDX: the archive's size).
-struct BenchStore {
-    testsupport::ScopedTempDir folder;
-    std::string name;
-    std::size_t odxBytes = 0;
-};
-
-void Open(benchmark::State& state, const BenchStore& store)
+void Open(benchmark::State& state, const benchgen::BenchStore& store)
 {
     testsupport::ScopedCurrentDir inStore(store.folder.Path());
     int identity = 0;
@@ -51,31 +41,12 @@ void OpenFile(benchmark::State& state, const fs::path& odxFile)
         state.SkipWithError(("missing " + odxFile.string()).c_str());
         return;
     }
-    static std::map<fs::path, std::unique_ptr<BenchStore>> stores;
-    std::unique_ptr<BenchStore>& store = stores[odxFile];
-    if (!store) {
-        store.reset(new BenchStore);
-        store->name = odxFile.stem().string();
-        const fs::path folder = store->folder.Path() / "ProjectDoc" / store->name;
-        fs::create_directories(folder);
-        fs::copy_file(odxFile, folder / odxFile.filename());
-        store->odxBytes = fs::file_size(odxFile);
-    }
-    Open(state, *store);
+    Open(state, benchgen::StoreOfFile(odxFile));
 }
 
 void OpenGenerated(benchmark::State& state, benchgen::Shape shape)
 {
-    static std::map<std::pair<benchgen::Shape, std::int64_t>, std::unique_ptr<BenchStore>> stores;
-    std::unique_ptr<BenchStore>& store = stores[{shape, state.range(0)}];
-    if (!store) {
-        store.reset(new BenchStore);
-        store->name = "Generated" + std::to_string(state.range(0));
-        store->odxBytes = benchgen::WriteLargeProject(store->folder.Path(), store->name,
-                                                      static_cast<std::size_t>(state.range(0)) << 20, shape)
-                              .odxBytes;
-    }
-    Open(state, *store);
+    Open(state, benchgen::GeneratedStore(shape, static_cast<std::size_t>(state.range(0))));
 }
 
 const fs::path kDemo = testsupport::DataDir().parent_path().parent_path() / "examples" / "store" / "ProjectDoc" /

@@ -115,6 +115,19 @@ std::string Upper(OdxIntervalElement* interval)
     return limit.text;
 }
 
+// The request PARAMs of that layer of an opened project as parameter elements, by short name;
+// none when the layer is missing.
+std::map<std::string, OdxParameterElement*> RequestParamsOf(Service& service, const std::string& layerName)
+{
+    std::map<std::string, OdxParameterElement*> byName;
+    const engine::DiagLayer* layer = service.Database().FindLayer(layerName);
+    if (!layer)
+        return byName;
+    for (const TiXmlElement* param : engine::ElementsAt(layer->Element(), "REQUESTS/REQUEST/PARAMS/PARAM"))
+        byName[engine::ShortNameOf(param)] = engine::ParameterOf(*service.Engine().Project(), *layer, param);
+    return byName;
+}
+
 std::vector<std::string> ChildNames(OdxParameterElement* parameter) { return Names(parameter->GetParameterList()); }
 
 OdxParameterElement* Item(OdxNamedList* list, const std::string& name)
@@ -700,11 +713,8 @@ TEST(DamagedParameters, AreAnsweredAsAbsentWithALogLine)
     store.AddFile("Damaged", ".odx-d", enginetest::Container("Damaged", layer));
     Service service;
     ASSERT_EQ(0, service->OpenProject("Damaged"));
-    const engine::DiagLayer* base = service.Database().FindLayer("BV_Damaged");
-    ASSERT_NE(nullptr, base);
-    std::map<std::string, OdxParameterElement*> byName;
-    for (const TiXmlElement* param : engine::ElementsAt(base->Element(), "REQUESTS/REQUEST/PARAMS/PARAM"))
-        byName[engine::ShortNameOf(param)] = engine::ParameterOf(*service.Engine().Project(), *base, param);
+    std::map<std::string, OdxParameterElement*> byName = RequestParamsOf(service, "BV_Damaged");
+    ASSERT_EQ(9u, byName.size());
 
     OdxParameterElement* untyped = byName["Untyped"];
     EXPECT_EQ(0x7001u, untyped->GetParameterType());
@@ -768,12 +778,9 @@ TEST(ParameterElementsOldSpelling, FollowTheEndMarkerOfAnOdx20Field)
     store.AddFile("Old", ".odx-d", enginetest::Container("Old", layer));
     Service service;
     ASSERT_EQ(0, service->OpenProject("Old"));
-    const engine::DiagLayer* base = service.Database().FindLayer("BV_Old");
-    ASSERT_NE(nullptr, base);
-    const std::vector<const TiXmlElement*> params =
-        engine::ElementsAt(base->Element(), "REQUESTS/REQUEST/PARAMS/PARAM");
-    ASSERT_EQ(1u, params.size());
-    OdxParameterElement* items = engine::ParameterOf(*service.Engine().Project(), *base, params[0]);
+    std::map<std::string, OdxParameterElement*> byName = RequestParamsOf(service, "BV_Old");
+    ASSERT_EQ(1u, byName.count("Items"));
+    OdxParameterElement* items = byName["Items"];
 
     OdxParameterElement* marker = items->GetKeyParam();
     ASSERT_NE(nullptr, marker);
