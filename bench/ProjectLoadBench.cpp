@@ -1,12 +1,15 @@
 // Opening a project in the engine: parsing every ODX file, indexing IDs and resolving layers,
-// then listing the vehicle informations. Over our demo project, and over the public sample
-// databases when they are present.
+// then listing the vehicle informations, and closing it again. Over our demo project, the
+// public sample databases when they are present, and large databases generated from our
+// fixtures; prints ODX bytes per second and the heap the open project holds per byte of ODX.
 
 #include <string>
 
 #include <benchmark/benchmark.h>
 #include <boost/filesystem.hpp>
 
+#include "bench/BenchMemory.h"
+#include "bench/GenerateLargeOdx.h"
 #include "engine/api/OdxService.h"
 #include "support/TestSupport.h"
 
@@ -14,39 +17,36 @@ namespace fs = boost::filesystem;
 
 namespace {
 
-// A project store holding one project made from the file, as the current directory.
-class BenchStore {
-public:
-    explicit BenchStore(const fs::path& odxFile) : m_name(odxFile.stem().string())
-    {
-        fs::path folder = m_store.Path() / "ProjectDoc" / m_name;
-        fs::create_directories(folder);
-        fs::copy_file(odxFile, folder / odxFile.filename());
-        m_inStore.reset(new testsupport::ScopedCurrentDir(m_store.Path()));
+void Open(benchmark::State& state, const benchgen::BenchStore& store)
+{
+    testsupport::ScopedCurrentDir inStore(store.folder.Path());
+    int identity = 0;
+    double heap = 0;
+    for (auto _ : state) {
+        auto* project = reinterpret_cast<CMCDProject*>(&identity);
+        const std::size_t before = benchmem::HeapInUse();
+        OdxService* service = CreateODXServiceByID_API(project);
+        service->OpenProject(store.name);
+        benchmark::DoNotOptimize(service->GetVehicleInformationList());
+        heap += static_cast<double>(benchmem::HeapInUse() - before);
+        DestoryODXServiceByID_API(project);
     }
-    const std::string& Name() const { return m_name; }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * store.odxBytes));
+    state.counters["heap_B/B"] = heap / static_cast<double>(state.iterations()) / static_cast<double>(store.odxBytes);
+}
 
-private:
-    testsupport::ScopedTempDir m_store;
-    std::string m_name;
-    std::unique_ptr<testsupport::ScopedCurrentDir> m_inStore;
-};
-
-void OpenProject(benchmark::State& state, const fs::path& odxFile)
+void OpenFile(benchmark::State& state, const fs::path& odxFile)
 {
     if (!fs::exists(odxFile)) {
         state.SkipWithError(("missing " + odxFile.string()).c_str());
         return;
     }
-    BenchStore store(odxFile);
-    int identity = 0;
-    for (auto _ : state) {
-        auto* project = reinterpret_cast<CMCDProject*>(&identity);
-        OdxService* service = CreateODXServiceByID_API(project);
-        service->OpenProject(store.Name());
-        benchmark::DoNotOptimize(service->GetVehicleInformationList());
-        DestoryODXServiceByID_API(project);
-    }
+    Open(state, benchgen::StoreOfFile(odxFile));
+}
+
+void OpenGenerated(benchmark::State& state, benchgen::Shape shape)
+{
+    Open(state, benchgen::GeneratedStore(shape, static_cast<std::size_t>(state.range(0))));
 }
 
 const fs::path kDemo = testsupport::DataDir().parent_path().parent_path() / "examples" / "store" / "ProjectDoc" /
@@ -54,10 +54,15 @@ const fs::path kDemo = testsupport::DataDir().parent_path().parent_path() / "exa
 
 }  // namespace
 
-BENCHMARK_CAPTURE(OpenProject, demo, kDemo)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(OpenProject, somersault, testsupport::SamplesDir() / "somersault" / "somersault.pdx")
+BENCHMARK_CAPTURE(OpenFile, demo, kDemo)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OpenFile, somersault, testsupport::SamplesDir() / "somersault" / "somersault.pdx")
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(OpenProject, flxcng, testsupport::SamplesDir() / "opensovd-cda" / "FLXCNG1000.pdx")
+BENCHMARK_CAPTURE(OpenFile, flxcng, testsupport::SamplesDir() / "opensovd-cda" / "FLXCNG1000.pdx")
     ->Unit(benchmark::kMillisecond);
+// Megabytes of ODX text: one ODX-D of many layers, and a PDX of many documents.
+BENCHMARK_CAPTURE(OpenGenerated, one_document, benchgen::Shape::OneDocument)
+    ->Arg(2)->Arg(16)->Arg(128)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OpenGenerated, many_documents, benchgen::Shape::ManyDocuments)
+    ->Arg(2)->Arg(16)->Arg(128)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

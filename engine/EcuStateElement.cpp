@@ -105,7 +105,7 @@ OdxEcuStateElement* EcuStateTransitionElement::GetTargetState()
 
 void EcuStateTransitionElement::ResolveStates()
 {
-    std::call_once(m_statesOnce, [this] {
+    m_statesOnce.Call([this] {
         m_source = StateAt("SOURCE-SNREF");
         m_target = StateAt("TARGET-SNREF");
     });
@@ -140,7 +140,7 @@ EcuStateChartElement* EcuStateChartElement::For(LoadedProject& project, const Di
 
 const std::vector<const TiXmlElement*>& EcuStateChartElement::Primitives()
 {
-    std::call_once(m_primitivesOnce, [this] {
+    m_primitivesOnce.Call([this] {
         m_primitives =
             DiagCommsReferring(m_project.Database(), m_layer, "STATE-TRANSITION-REFS/STATE-TRANSITION-REF",
                                "STATE-TRANSITION", DiagComPrimitiveElement::IsPrimitive,
@@ -186,7 +186,7 @@ OdxNamedList* EcuStateChartElement::GetEcuStateTransitionList()
 
 OdxEcuStateElement* EcuStateChartElement::GetStartState()
 {
-    std::call_once(m_startOnce, [this] {
+    m_startOnce.Call([this] {
         const TiXmlElement* snref = Child(m_chart, "START-STATE-SNREF");
         const TiXmlElement* state = ResolveChartSnref(m_project, m_layer, m_chart, snref);
         if (!snref)

@@ -4,7 +4,6 @@
 #ifndef MCD_ENGINE_ECUSTATEELEMENT_H
 #define MCD_ENGINE_ECUSTATEELEMENT_H
 
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -12,6 +11,7 @@
 
 #include "engine/NamedElement.h"
 #include "engine/NamedList.h"
+#include "engine/OnceFlag.h"
 #include "engine/api/OdxElements.h"
 
 namespace engine {
@@ -59,7 +59,7 @@ private:
     LoadedProject& m_project;
     const DiagLayer& m_layer;
     const TiXmlElement* m_transition;
-    std::once_flag m_statesOnce;
+    OnceFlag m_statesOnce;
     EcuStateElement* m_source = nullptr;
     EcuStateElement* m_target = nullptr;
 };
@@ -87,12 +87,12 @@ private:
     const DiagLayer& m_layer;
     const TiXmlElement* m_chart;
     const std::string m_semantic;
-    std::once_flag m_primitivesOnce;
+    OnceFlag m_primitivesOnce;
     std::vector<const TiXmlElement*> m_primitives;
     LazyList m_primitiveList;
     LazyList m_states;
     LazyList m_transitions;
-    std::once_flag m_startOnce;
+    OnceFlag m_startOnce;
     EcuStateElement* m_start = nullptr;
 };
 

@@ -16,16 +16,18 @@ public:
     template <class T, class... Args>
     T* Make(Args&&... args)
     {
-        std::shared_ptr<T> object = std::make_shared<T>(std::forward<Args>(args)...);
-        T* raw = object.get();
+        Owned object(new T(std::forward<Args>(args)...), [](void* owned) { delete static_cast<T*>(owned); });
+        T* raw = static_cast<T*>(object.get());
         std::lock_guard<std::mutex> lock(m_mutex);
         m_objects.push_back(std::move(object));
         return raw;
     }
 
 private:
+    typedef std::unique_ptr<void, void (*)(void*)> Owned;
+
     std::mutex m_mutex;
-    std::vector<std::shared_ptr<void>> m_objects;
+    std::vector<Owned> m_objects;
 };
 
 }  // namespace engine

@@ -37,6 +37,13 @@ void CopyCut(const std::string& text, char* buffer, std::size_t maxBytes)
 
 std::string CollapseWhitespace(const std::string& text)
 {
+    // Texts that need no change are the rule: no whitespace at either end, and none inside
+    // but single spaces.
+    bool clean = text.empty() || (!IsSpace(text.front()) && !IsSpace(text.back()));
+    for (std::size_t i = 1; clean && i < text.size(); ++i)
+        clean = !IsSpace(text[i]) || (text[i] == ' ' && !IsSpace(text[i - 1]));
+    if (clean)
+        return text;
     std::string result;
     result.reserve(text.size());
     bool pendingSpace = false;

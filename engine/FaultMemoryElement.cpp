@@ -105,7 +105,7 @@ struct FaultMemoryElement::Expansion {
 
 const std::vector<FaultMemoryElement::Code>& FaultMemoryElement::Codes()
 {
-    std::call_once(m_codesOnce, [this] {
+    m_codesOnce.Call([this] {
         AddCodes();
         for (const Code& code : m_codes) {
             std::uint32_t number;

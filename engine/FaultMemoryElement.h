@@ -16,6 +16,7 @@
 
 #include "engine/NamedElement.h"
 #include "engine/NamedList.h"
+#include "engine/OnceFlag.h"
 #include "engine/api/OdxElements.h"
 
 namespace engine {
@@ -72,7 +73,7 @@ private:
     LoadedProject& m_project;
     const DiagLayer& m_layer;
     const TiXmlElement* m_dtcDop;
-    std::once_flag m_codesOnce;
+    OnceFlag m_codesOnce;
     std::vector<Code> m_codes;
     std::mutex m_rangesMutex;
     std::map<std::pair<std::uint32_t, std::uint32_t>, NamedList*> m_ranges;

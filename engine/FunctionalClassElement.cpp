@@ -28,7 +28,7 @@ const std::vector<const TiXmlElement*>& FunctionalClassElement::Services()
 {
     // By short name, so that a service inherited from a parent belongs to the class that
     // overrides the parent's class of that name.
-    std::call_once(m_servicesOnce, [this] {
+    m_servicesOnce.Call([this] {
         m_services = DiagCommsReferring(
             m_project.Database(), m_layer, "FUNCT-CLASS-REFS/FUNCT-CLASS-REF", "FUNCT-CLASS",
             DataPrimitiveElement::IsDataPrimitive,

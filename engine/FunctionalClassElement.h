@@ -4,7 +4,6 @@
 #ifndef MCD_ENGINE_FUNCTIONALCLASSELEMENT_H
 #define MCD_ENGINE_FUNCTIONALCLASSELEMENT_H
 
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -12,6 +11,7 @@
 
 #include "engine/NamedElement.h"
 #include "engine/NamedList.h"
+#include "engine/OnceFlag.h"
 #include "engine/api/OdxElements.h"
 
 namespace engine {
@@ -34,7 +34,7 @@ private:
 
     LoadedProject& m_project;
     const DiagLayer& m_layer;
-    std::once_flag m_servicesOnce;
+    OnceFlag m_servicesOnce;
     std::vector<const TiXmlElement*> m_services;
     LazyList m_dataPrimitives;
 };

@@ -41,7 +41,7 @@ IdIndex::IdIndex(const std::vector<OdxDocument>& documents, const std::unordered
     }
 }
 
-const TiXmlElement* IdIndex::Find(const std::string& id, const std::string& docref, const TiXmlDocument* from) const
+const TiXmlElement* IdIndex::Find(const std::string& id, const std::string& docref, const TiXmlNode* from) const
 {
     const auto found = m_entries.find(id);
     if (found == m_entries.end())
@@ -53,8 +53,11 @@ const TiXmlElement* IdIndex::Find(const std::string& id, const std::string& docr
                 return entry.element;
         return nullptr;
     }
+    if (entries.size() == 1 || !from)
+        return entries.front().element;
+    const TiXmlDocument* document = from->GetDocument();
     for (const Entry& entry : entries)
-        if (entry.document == from)
+        if (entry.document == document)
             return entry.element;
     return entries.front().element;
 }
@@ -65,7 +68,7 @@ const TiXmlElement* IdIndex::Resolve(const TiXmlElement* reference) const
         return nullptr;
     const std::string id = Attribute(reference, "ID-REF");
     const std::string docref = Attribute(reference, "DOCREF");
-    const TiXmlElement* target = id.empty() ? nullptr : Find(id, docref, reference->GetDocument());
+    const TiXmlElement* target = id.empty() ? nullptr : Find(id, docref, reference);
     if (!target) {
         std::ostringstream line;
         line << "unresolved reference " << reference->ValueStr() << " ID-REF=\"" << id << "\"";

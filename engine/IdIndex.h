@@ -30,9 +30,9 @@ public:
     // reference; null and a log line naming the reference when nothing matches.
     const TiXmlElement* Resolve(const TiXmlElement* reference) const;
 
-    // The same lookup from its parts, without a log line; `from` is the referring document
-    // (may be null).
-    const TiXmlElement* Find(const std::string& id, const std::string& docref, const TiXmlDocument* from) const;
+    // The same lookup from its parts, without a log line; `from` is the referring node or its
+    // document (may be null).
+    const TiXmlElement* Find(const std::string& id, const std::string& docref, const TiXmlNode* from) const;
 
     // The name the messages use for the document holding a node.
     std::string DocumentName(const TiXmlNode* node) const;

@@ -15,6 +15,7 @@
 #include "engine/LoadedProject.h"
 #include "engine/OdxDatabase.h"
 #include "engine/OdxXml.h"
+#include "engine/OnceFlag.h"
 #include "engine/ProtocolParameterElement.h"
 #include "engine/ProtocolStackElement.h"
 #include "engine/TableElement.h"
@@ -46,7 +47,7 @@ struct LayerLists {
 // are logged once.
 struct ReferenceLists {
     LazyList functionalClasses;
-    std::once_flag checked;
+    OnceFlag checked;
     std::mutex mutex;
     std::map<std::string, NamedList*> transitions;
     std::map<std::string, NamedList*> preConditions;
@@ -112,7 +113,7 @@ OdxNamedList* SemanticList(LoadedProject& project, const DiagLayer& layer, const
     if (!owner)
         return nullptr;
     ReferenceLists& lists = ReferenceListsOf(project, layer, owner);
-    std::call_once(lists.checked, [&] {
+    lists.checked.Call([&] {
         ReferenceTargets(project.Database(), owner, kTransitionRefs, "STATE-TRANSITION", true);
         ReferenceTargets(project.Database(), owner, kPreConditionRefs, "STATE", true);
     });

@@ -5,13 +5,12 @@
 #ifndef MCD_ENGINE_LOADEDPROJECT_H
 #define MCD_ENGINE_LOADEDPROJECT_H
 
-#include <map>
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <tuple>
-#include <typeindex>
-#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/ElementStore.h"
@@ -46,7 +45,7 @@ public:
     template <class T, class Make>
     T* ElementFor(const void* key1, const void* key2, Make make)
     {
-        const CacheKey key(std::type_index(typeid(T)), key1, key2);
+        const CacheKey key{KindTag<T>(), key1, key2};
         {
             std::lock_guard<std::mutex> lock(m_cacheMutex);
             const auto found = m_cache.find(key);
@@ -56,13 +55,40 @@ public:
         std::unique_ptr<T> made = make();
         if (!made)
             return nullptr;
+        Kept element(made.release(), [](void* kept) { delete static_cast<T*>(kept); });
         std::lock_guard<std::mutex> lock(m_cacheMutex);
-        const auto kept = m_cache.emplace(key, std::shared_ptr<void>(std::move(made)));
+        const auto kept = m_cache.emplace(key, std::move(element));
         return static_cast<T*>(kept.first->second.get());
     }
 
 private:
-    typedef std::tuple<std::type_index, const void*, const void*> CacheKey;
+    // One address per element kind: the kind's part of a cache key.
+    template <class T>
+    static const void* KindTag()
+    {
+        static const char tag = 0;
+        return &tag;
+    }
+
+    struct CacheKey {
+        const void* kind;
+        const void* key1;
+        const void* key2;
+        bool operator==(const CacheKey& other) const
+        {
+            return kind == other.kind && key1 == other.key1 && key2 == other.key2;
+        }
+    };
+    struct CacheKeyHash {
+        std::size_t operator()(const CacheKey& key) const
+        {
+            std::size_t hash = 0;
+            for (const void* part : {key.kind, key.key1, key.key2})
+                hash ^= std::hash<const void*>()(part) + 0x9e3779b97f4a7c15ull + (hash << 6) + (hash >> 2);
+            return hash;
+        }
+    };
+    typedef std::unique_ptr<void, void (*)(void*)> Kept;
 
     NamedList* BuildVehicleInformations();
 
@@ -71,7 +97,7 @@ private:
     ElementStore m_store;
     LazyList m_vehicleInformations;
     std::mutex m_cacheMutex;
-    std::map<CacheKey, std::shared_ptr<void>> m_cache;
+    std::unordered_map<CacheKey, Kept, CacheKeyHash> m_cache;
 };
 
 }  // namespace engine

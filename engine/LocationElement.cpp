@@ -45,7 +45,7 @@ OdxNamedList* LocationElement::GetTableList() { return TableListOf(m_project, m_
 
 OdxNamedList* LocationElement::GetUnitGroupList()
 {
-    std::call_once(m_unitGroupsOnce, [this] { m_unitGroups = UnitGroupListOf(m_project, m_layer); });
+    m_unitGroupsOnce.Call([this] { m_unitGroups = UnitGroupListOf(m_project, m_layer); });
     return m_unitGroups;
 }
 

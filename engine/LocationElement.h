@@ -4,10 +4,10 @@
 #ifndef MCD_ENGINE_LOCATIONELEMENT_H
 #define MCD_ENGINE_LOCATIONELEMENT_H
 
-#include <mutex>
 
 #include "engine/NamedElement.h"
 #include "engine/NamedList.h"
+#include "engine/OnceFlag.h"
 #include "engine/api/OdxElements.h"
 
 namespace engine {
@@ -49,7 +49,7 @@ private:
     LoadedProject& m_project;
     const DiagLayer& m_layer;
     LazyList m_diagComPrimitives;
-    std::once_flag m_unitGroupsOnce;
+    OnceFlag m_unitGroupsOnce;
     OdxNamedList* m_unitGroups = nullptr;
 };
 

@@ -69,7 +69,7 @@ OdxLocationElement* LogicalLinkElement::GetLocationByName(const std::string& nam
 
 OdxProtocolStackElement* LogicalLinkElement::GetProtocolStack()
 {
-    std::call_once(m_stackOnce, [this] {
+    m_stackOnce.Call([this] {
         // The location's COMPARAM-REFs give the stack's parameters their values.
         const TiXmlElement* stack = m_location ? FindProtocolStack() : nullptr;
         if (stack)

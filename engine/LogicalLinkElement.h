@@ -4,11 +4,11 @@
 #ifndef MCD_ENGINE_LOGICALLINKELEMENT_H
 #define MCD_ENGINE_LOGICALLINKELEMENT_H
 
-#include <mutex>
 
 #include <tinyxml.h>
 
 #include "engine/NamedElement.h"
+#include "engine/OnceFlag.h"
 #include "engine/api/OdxElements.h"
 
 namespace engine {
@@ -54,7 +54,7 @@ private:
     LoadedProject& m_project;
     const TiXmlElement* m_element;
     const DiagLayer* m_location;
-    std::once_flag m_stackOnce;
+    OnceFlag m_stackOnce;
     OdxProtocolStackElement* m_stack = nullptr;
 };
 

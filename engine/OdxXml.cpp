@@ -52,14 +52,21 @@ std::string Attribute(const TiXmlElement* element, const char* name)
 {
     if (!element)
         return std::string();
-    const std::string* value = element->Attribute(std::string(name));
-    return value ? *value : std::string();
+    const char* value = element->Attribute(name);
+    return value ? std::string(value) : std::string();
 }
 
 std::string FlatText(const TiXmlElement* element)
 {
     if (!element)
         return std::string();
+    // Most elements hold one text and nothing else.
+    const TiXmlNode* first = element->FirstChild();
+    if (!first)
+        return std::string();
+    if (first == element->LastChild())
+        if (const TiXmlText* only = first->ToText())
+            return CollapseWhitespace(only->ValueStr());
     std::string text;
     // Depth-first without recursion: each entry is a node still to visit.
     std::vector<const TiXmlNode*> pending;

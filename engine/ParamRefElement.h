@@ -6,7 +6,6 @@
 #define MCD_ENGINE_PARAMREFELEMENT_H
 
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include <tinyxml.h>
@@ -14,6 +13,7 @@
 #include "engine/LoadedProject.h"
 #include "engine/NamedElement.h"
 #include "engine/NamedList.h"
+#include "engine/OnceFlag.h"
 #include "engine/ParameterElement.h"
 #include "engine/api/OdxElements.h"
 
@@ -48,7 +48,7 @@ public:
     // Null for a parameter without a length key.
     Kind* GetLengthKey() override
     {
-        std::call_once(m_lengthKeyOnce, [this] {
+        m_lengthKeyOnce.Call([this] {
             OdxParameterElement* parameter = GetParameter();
             const TiXmlElement* key = LengthKeyParam(m_layer, parameter ? parameter->GetXmlElement() : nullptr, m_param);
             if (key)
@@ -64,7 +64,7 @@ private:
     LoadedProject& m_project;
     const DiagLayer& m_layer;
     const TiXmlElement* m_param;
-    std::once_flag m_lengthKeyOnce;
+    OnceFlag m_lengthKeyOnce;
     Self* m_lengthKey = nullptr;
 };
 

@@ -142,6 +142,38 @@ bool IsField(const TiXmlElement* dataObject)
            IsDataObject(dataObject, LayerItemKind::EndOfPduField);
 }
 
+// What every parameter of one data object, seen from one layer, reads from it: kept in the
+// project's element cache, as parameters share their data objects.
+struct DataObjectFacts {
+    std::uint32_t dataType = 255;
+    std::int32_t bitLength = -1;
+    bool dtc = false;
+    // The rest holds for a DATA-OBJECT-PROP or DTC-DOP only.
+    bool coded = false;
+    std::int32_t minLength = -1;
+    std::int32_t maxLength = -1;
+    std::int32_t decimalPlaces = -1;
+    std::int32_t radix = 10;
+};
+
+std::unique_ptr<DataObjectFacts> ReadDataObjectFacts(const DataScope& scope, const TiXmlElement* dataObject)
+{
+    std::unique_ptr<DataObjectFacts> facts(new DataObjectFacts);
+    facts->dtc = IsDataObject(dataObject, LayerItemKind::DtcDop);
+    facts->dataType = DataTypeOfDataObject(dataObject);
+    facts->bitLength = scope.DataObjectBitLength(dataObject);
+    facts->coded = facts->dtc || IsDataObject(dataObject, LayerItemKind::DataObjectProp);
+    if (!facts->coded)
+        return facts;
+    const CodedType coded = ReadCodedType(Child(dataObject, "DIAG-CODED-TYPE"));
+    facts->minLength = coded.minLength;
+    facts->maxLength = coded.maxLength;
+    const PhysicalType physical = ReadPhysicalType(dataObject);
+    facts->decimalPlaces = physical.precision;
+    facts->radix = physical.radix;
+    return facts;
+}
+
 }  // namespace
 
 OdxParameterElement* ParameterOf(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* param)
@@ -177,7 +209,7 @@ ParameterElement* ParameterElement::For(LoadedProject& project, const DiagLayer&
 
 const ParameterElement::Facts& ParameterElement::Read()
 {
-    std::call_once(m_factsOnce, [this] {
+    m_factsOnce.Call([this] {
         switch (m_source) {
         case ParameterSource::Param:
             ReadParam(m_facts);
@@ -302,19 +334,18 @@ void ParameterElement::ReadDataObject(Facts& facts) const
     const TiXmlElement* dataObject = facts.dataObject;
     if (!dataObject)
         return;
-    const DataScope scope(m_project.Database(), m_layer);
-    const bool dtc = IsDataObject(dataObject, LayerItemKind::DtcDop);
-    facts.dataType = DataTypeOfDataObject(dataObject);
-    facts.xmlElement = dtc ? nullptr : dataObject;
-    facts.bitLength = scope.DataObjectBitLength(dataObject);
-    if (!dtc && !IsDataObject(dataObject, LayerItemKind::DataObjectProp))
+    const DataObjectFacts& known = *m_project.ElementFor<DataObjectFacts>(&m_layer, dataObject, [&] {
+        return ReadDataObjectFacts(DataScope(m_project.Database(), m_layer), dataObject);
+    });
+    facts.dataType = known.dataType;
+    facts.xmlElement = known.dtc ? nullptr : dataObject;
+    facts.bitLength = known.bitLength;
+    if (!known.coded)
         return;
-    const CodedType coded = ReadCodedType(Child(dataObject, "DIAG-CODED-TYPE"));
-    facts.minLength = coded.minLength;
-    facts.maxLength = coded.maxLength;
-    const PhysicalType physical = ReadPhysicalType(dataObject);
-    facts.decimalPlaces = physical.precision;
-    facts.radix = physical.radix;
+    facts.minLength = known.minLength;
+    facts.maxLength = known.maxLength;
+    facts.decimalPlaces = known.decimalPlaces;
+    facts.radix = known.radix;
 }
 
 std::int32_t ParameterElement::GetBitLength() { return Read().bitLength; }
@@ -348,7 +379,7 @@ void ParameterElement::GetDefaultValueLong(LongValueText* value)
 
 const std::vector<std::string>& ParameterElement::Keys()
 {
-    std::call_once(m_keysOnce, [this] {
+    m_keysOnce.Call([this] {
         const Facts& facts = Read();
         const DataScope scope(m_project.Database(), m_layer);
         if (facts.table) {
@@ -403,7 +434,7 @@ NamedList* ParameterElement::ChildrenOf(const TiXmlElement* owner)
 
 OdxNamedList* ParameterElement::GetParameterList()
 {
-    std::call_once(m_parameterListOnce, [this] { m_parameterList = BuildParameterList(); });
+    m_parameterListOnce.Call([this] { m_parameterList = BuildParameterList(); });
     return m_parameterList;
 }
 
@@ -446,7 +477,7 @@ OdxNamedList* ParameterElement::BuildParameterList()
 
 OdxNamedList* ParameterElement::GetTableStructParamList()
 {
-    std::call_once(m_tableRowsOnce, [this] { m_tableRows = BuildTableRows(); });
+    m_tableRowsOnce.Call([this] { m_tableRows = BuildTableRows(); });
     return m_tableRows;
 }
 
@@ -536,14 +567,18 @@ OdxParameterElement* ParameterElement::GetKeyParam()
         reference = DataObjectPropReference(Child(facts.dataObject, "SWITCH-KEY"));
     else if (IsDataObject(facts.dataObject, LayerItemKind::DynamicLengthField))
         reference = DataObjectPropReference(Child(facts.dataObject, "DETERMINE-NUMBER-OF-ITEMS"));
-    else if (IsDataObject(facts.dataObject, LayerItemKind::DynamicEndmarkerField))
+    else if (IsDataObject(facts.dataObject, LayerItemKind::DynamicEndmarkerField)) {
+        // ODX 2.2 names the end-marker DOP DYN-END-DOP-REF, ODX 2.0 DATA-OBJECT-PROP-REF.
         reference = Child(facts.dataObject, "DYN-END-DOP-REF");
+        if (!reference)
+            reference = Child(facts.dataObject, "DATA-OBJECT-PROP-REF");
+    }
     return For(m_project, m_layer, reference, ParameterSource::DataObjectUse);
 }
 
 OdxUnitElement* ParameterElement::GetUnit()
 {
-    std::call_once(m_unitOnce, [this] {
+    m_unitOnce.Call([this] {
         const Facts& facts = Read();
         if (IsComplex() || !IsDataObject(facts.dataObject, LayerItemKind::DataObjectProp))
             return;

@@ -15,6 +15,7 @@
 #include <tinyxml.h>
 
 #include "engine/NamedElement.h"
+#include "engine/OnceFlag.h"
 #include "engine/api/OdxElements.h"
 
 namespace engine {
@@ -152,15 +153,15 @@ private:
     const TiXmlElement* m_node;
     const ParameterSource m_source;
 
-    std::once_flag m_factsOnce;
+    OnceFlag m_factsOnce;
     Facts m_facts;
-    std::once_flag m_parameterListOnce;
+    OnceFlag m_parameterListOnce;
     OdxNamedList* m_parameterList = nullptr;
-    std::once_flag m_tableRowsOnce;
+    OnceFlag m_tableRowsOnce;
     OdxNamedList* m_tableRows = nullptr;
-    std::once_flag m_unitOnce;
+    OnceFlag m_unitOnce;
     OdxUnitElement* m_unit = nullptr;
-    std::once_flag m_keysOnce;
+    OnceFlag m_keysOnce;
     std::vector<std::string> m_keys;
     std::int32_t m_keyType = 255;
     std::mutex m_byKeyMutex;

@@ -153,7 +153,7 @@ void RequestElement::GetDefaultPdu(ValueText* pdu)
 {
     if (!pdu)
         return;
-    std::call_once(m_pduOnce, [this] { m_pdu = BuildDefaultPdu(); });
+    m_pduOnce.Call([this] { m_pdu = BuildDefaultPdu(); });
     pdu->type = kPduTextType;
     CopyCut(m_pdu, pdu->text, kPduTextChars);
 }

@@ -4,13 +4,13 @@
 #ifndef MCD_ENGINE_REQUESTELEMENT_H
 #define MCD_ENGINE_REQUESTELEMENT_H
 
-#include <mutex>
 #include <string>
 
 #include <tinyxml.h>
 
 #include "engine/NamedElement.h"
 #include "engine/NamedList.h"
+#include "engine/OnceFlag.h"
 #include "engine/api/OdxElements.h"
 
 namespace engine {
@@ -48,7 +48,7 @@ private:
     const DiagLayer& m_layer;
     const TiXmlElement* m_request;
     LazyList m_parameters;
-    std::once_flag m_pduOnce;
+    OnceFlag m_pduOnce;
     std::string m_pdu;
 };
 

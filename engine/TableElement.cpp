@@ -58,7 +58,7 @@ TableRowElement* TableRowElement::For(LoadedProject& project, const DiagLayer& l
 
 OdxParameterElement* TableRowElement::Delegate()
 {
-    std::call_once(m_delegateOnce, [this] {
+    m_delegateOnce.Call([this] {
         const DataScope scope(m_project.Database(), m_layer);
         if (Child(m_row, "STRUCTURE-REF") || Child(m_row, "STRUCTURE-SNREF")) {
             if (scope.Referenced(m_row, "STRUCTURE", LayerItemKind::Structure))
@@ -131,7 +131,7 @@ TableElement* TableElement::For(LoadedProject& project, const DiagLayer& layer, 
 
 const std::vector<TableRowElement*>& TableElement::Rows()
 {
-    std::call_once(m_rowsOnce, [this] {
+    m_rowsOnce.Call([this] {
         TableRowList* list = m_project.Store().Make<TableRowList>();
         for (const TiXmlElement* row : DataScope(m_project.Database(), m_layer).TableRows(m_table)) {
             if (row->ValueStr() != "TABLE-ROW") {
@@ -157,7 +157,7 @@ OdxTableRowList* TableElement::GetTableRowList()
 
 const std::vector<TableElement::Connector>& TableElement::Connectors()
 {
-    std::call_once(m_connectorsOnce, [this] {
+    m_connectorsOnce.Call([this] {
         const DataScope scope(m_project.Database(), m_layer);
         for (const TiXmlElement* connector :
              ElementsAt(m_table, "TABLE-DIAG-COMM-CONNECTORS/TABLE-DIAG-COMM-CONNECTOR")) {

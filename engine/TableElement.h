@@ -6,7 +6,6 @@
 #ifndef MCD_ENGINE_TABLEELEMENT_H
 #define MCD_ENGINE_TABLEELEMENT_H
 
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "engine/DelegatingParameter.h"
 #include "engine/NamedElement.h"
 #include "engine/NamedList.h"
+#include "engine/OnceFlag.h"
 #include "engine/api/OdxElements.h"
 
 namespace engine {
@@ -67,7 +67,7 @@ private:
     const TiXmlElement* m_table;
     const TiXmlElement* m_row;
     const std::string m_key;
-    std::once_flag m_delegateOnce;
+    OnceFlag m_delegateOnce;
     OdxParameterElement* m_delegate = nullptr;
 };
 
@@ -102,10 +102,10 @@ private:
     LoadedProject& m_project;
     const DiagLayer& m_layer;
     const TiXmlElement* m_table;
-    std::once_flag m_rowsOnce;
+    OnceFlag m_rowsOnce;
     std::vector<TableRowElement*> m_rows;
     TableRowList* m_rowList = nullptr;
-    std::once_flag m_connectorsOnce;
+    OnceFlag m_connectorsOnce;
     std::vector<Connector> m_connectors;
     LazyList m_primitives;
 };

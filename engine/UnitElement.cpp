@@ -80,7 +80,7 @@ UnitElement* UnitElement::For(LoadedProject& project, const DiagLayer& layer, co
 
 OdxPhysicalDimensionElement* UnitElement::GetPhysicalDimension()
 {
-    std::call_once(m_dimensionOnce, [this] {
+    m_dimensionOnce.Call([this] {
         if (const TiXmlElement* reference = Child(m_unit, "PHYSICAL-DIMENSION-REF")) {
             const DataScope scope(m_project.Database(), m_layer);
             m_dimension = PhysicalDimensionElement::For(m_project, scope.ResolveId(reference));
@@ -126,7 +126,7 @@ void UnitGroupElement::GetCategory(char* text) { CopyCut(m_category, text, kElem
 
 const std::vector<const TiXmlElement*>& UnitGroupElement::Units()
 {
-    std::call_once(m_resolveOnce, [this] {
+    m_resolveOnce.Call([this] {
         const DataScope scope(m_project.Database(), m_layer);
         for (const TiXmlElement* reference : ElementsAt(m_group, "UNIT-REFS/UNIT-REF"))
             if (const TiXmlElement* unit = scope.ResolveId(reference))

@@ -5,7 +5,6 @@
 #ifndef MCD_ENGINE_UNITELEMENT_H
 #define MCD_ENGINE_UNITELEMENT_H
 
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 
 #include "engine/NamedElement.h"
 #include "engine/NamedList.h"
+#include "engine/OnceFlag.h"
 #include "engine/api/OdxElements.h"
 
 namespace engine {
@@ -62,7 +62,7 @@ private:
     std::string m_displayName;
     double m_factor;
     double m_offset;
-    std::once_flag m_dimensionOnce;
+    OnceFlag m_dimensionOnce;
     OdxPhysicalDimensionElement* m_dimension = nullptr;
     LazyList m_unitGroups;
 };
@@ -89,7 +89,7 @@ private:
     const DiagLayer& m_layer;
     const TiXmlElement* m_group;
     std::string m_category;
-    std::once_flag m_resolveOnce;
+    OnceFlag m_resolveOnce;
     std::vector<const TiXmlElement*> m_unitElements;
     LazyList m_units;
 };

@@ -115,6 +115,19 @@ std::string Upper(OdxIntervalElement* interval)
     return limit.text;
 }
 
+// The request PARAMs of that layer of an opened project as parameter elements, by short name;
+// none when the layer is missing.
+std::map<std::string, OdxParameterElement*> RequestParamsOf(Service& service, const std::string& layerName)
+{
+    std::map<std::string, OdxParameterElement*> byName;
+    const engine::DiagLayer* layer = service.Database().FindLayer(layerName);
+    if (!layer)
+        return byName;
+    for (const TiXmlElement* param : engine::ElementsAt(layer->Element(), "REQUESTS/REQUEST/PARAMS/PARAM"))
+        byName[engine::ShortNameOf(param)] = engine::ParameterOf(*service.Engine().Project(), *layer, param);
+    return byName;
+}
+
 std::vector<std::string> ChildNames(OdxParameterElement* parameter) { return Names(parameter->GetParameterList()); }
 
 OdxParameterElement* Item(OdxNamedList* list, const std::string& name)
@@ -700,11 +713,8 @@ TEST(DamagedParameters, AreAnsweredAsAbsentWithALogLine)
     store.AddFile("Damaged", ".odx-d", enginetest::Container("Damaged", layer));
     Service service;
     ASSERT_EQ(0, service->OpenProject("Damaged"));
-    const engine::DiagLayer* base = service.Database().FindLayer("BV_Damaged");
-    ASSERT_NE(nullptr, base);
-    std::map<std::string, OdxParameterElement*> byName;
-    for (const TiXmlElement* param : engine::ElementsAt(base->Element(), "REQUESTS/REQUEST/PARAMS/PARAM"))
-        byName[engine::ShortNameOf(param)] = engine::ParameterOf(*service.Engine().Project(), *base, param);
+    std::map<std::string, OdxParameterElement*> byName = RequestParamsOf(service, "BV_Damaged");
+    ASSERT_EQ(9u, byName.size());
 
     OdxParameterElement* untyped = byName["Untyped"];
     EXPECT_EQ(0x7001u, untyped->GetParameterType());
@@ -737,3 +747,47 @@ TEST(DamagedParameters, AreAnsweredAsAbsentWithALogLine)
 }
 
 }  // namespace
+
+TEST(ParameterElementsOldSpelling, FollowTheEndMarkerOfAnOdx20Field)
+{
+    // ODX 2.0 names the end-marker DOP of a DYNAMIC-ENDMARKER-FIELD DATA-OBJECT-PROP-REF.
+    const std::string layer = R"(
+      <BASE-VARIANTS><BASE-VARIANT ID="BV.Old"><SHORT-NAME>BV_Old</SHORT-NAME>
+        <DIAG-DATA-DICTIONARY-SPEC>
+          <DATA-OBJECT-PROPS>
+            <DATA-OBJECT-PROP ID="DOP.Marker"><SHORT-NAME>Marker</SHORT-NAME>
+              <COMPU-METHOD><CATEGORY>IDENTICAL</CATEGORY></COMPU-METHOD>
+              <DIAG-CODED-TYPE xsi:type="STANDARD-LENGTH-TYPE" BASE-DATA-TYPE="A_UINT32">
+                <BIT-LENGTH>16</BIT-LENGTH></DIAG-CODED-TYPE>
+              <PHYSICAL-TYPE BASE-DATA-TYPE="A_UINT32"/></DATA-OBJECT-PROP>
+          </DATA-OBJECT-PROPS>
+          <STRUCTURES><STRUCTURE ID="ST.Item"><SHORT-NAME>Item</SHORT-NAME><PARAMS>
+            <PARAM xsi:type="VALUE"><SHORT-NAME>Value</SHORT-NAME><BYTE-POSITION>0</BYTE-POSITION>
+              <DOP-REF ID-REF="DOP.Marker"/></PARAM></PARAMS></STRUCTURE></STRUCTURES>
+          <DYNAMIC-ENDMARKER-FIELDS><DYNAMIC-ENDMARKER-FIELD ID="DEF.Old"><SHORT-NAME>Old</SHORT-NAME>
+            <BASIC-STRUCTURE-REF ID-REF="ST.Item"/>
+            <DATA-OBJECT-PROP-REF ID-REF="DOP.Marker"><TERMINATION-VALUE>65535</TERMINATION-VALUE>
+            </DATA-OBJECT-PROP-REF></DYNAMIC-ENDMARKER-FIELD></DYNAMIC-ENDMARKER-FIELDS>
+        </DIAG-DATA-DICTIONARY-SPEC>
+        <REQUESTS><REQUEST ID="RQ.Old"><SHORT-NAME>Old</SHORT-NAME><PARAMS>
+          <PARAM xsi:type="VALUE"><SHORT-NAME>Items</SHORT-NAME><BYTE-POSITION>1</BYTE-POSITION>
+            <DOP-REF ID-REF="DEF.Old"/></PARAM>
+        </PARAMS></REQUEST></REQUESTS>
+      </BASE-VARIANT></BASE-VARIANTS>)";
+    ProjectStore store;
+    store.AddFile("Old", ".odx-d", enginetest::Container("Old", layer));
+    Service service;
+    ASSERT_EQ(0, service->OpenProject("Old"));
+    std::map<std::string, OdxParameterElement*> byName = RequestParamsOf(service, "BV_Old");
+    ASSERT_EQ(1u, byName.count("Items"));
+    OdxParameterElement* items = byName["Items"];
+
+    OdxParameterElement* marker = items->GetKeyParam();
+    ASSERT_NE(nullptr, marker);
+    EXPECT_EQ(marker, items->GetKeyParam());
+    EXPECT_EQ("Old", ShortName(marker));
+    EXPECT_EQ("DOP.Marker", XmlId(marker));
+    EXPECT_EQ(16, marker->GetBitLength());
+    const TiXmlElement* reference = engine::Child(items->GetXmlElement(), "DATA-OBJECT-PROP-REF");
+    EXPECT_EQ("65535", engine::ChildText(reference, "TERMINATION-VALUE"));
+}
