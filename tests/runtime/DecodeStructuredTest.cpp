@@ -42,6 +42,9 @@ const TreeCase kTrees[] = {
     {"EndOfPduField", "6200010002", "SID=62 Words{} Words/W_1=1 Words/W_2=2", false},
     {"MarkerField", "620102FF", "SID=62 Marked{} Marked/Item_1=1 Marked/Item_2=2", false},
     {"MarkerField", "620102", "SID=62 Marked{} Marked/Item_1=1 Marked/Item_2=2", false},  // the end of the text ends it
+    // The ODX 2.0 spelling of the end marker: DATA-OBJECT-PROP-REF with its TERMINATION-VALUE.
+    {"MarkerField20", "620102EE", "SID=62 Marked20{} Marked20/Item_1=1 Marked20/Item_2=2", false},
+    {"MarkerField20", "6201FF02EE", "SID=62 Marked20{} Marked20/Item_1=1 Marked20/Item_2=255 Marked20/Item_3=2", false},
     {"Multiplexer", "620107", "SID=62 Switched{} Switched/X=7", false},
     {"Multiplexer", "62020102", "SID=62 Switched{} Switched/Y=258", false},
     {"Multiplexer", "620905", "SID=62 Switched{} Switched/Z=5", false},
