@@ -37,7 +37,7 @@ const std::set<std::string> kKnownDecodeFaults = {
 };
 
 struct Tally {
-    int decoded = 0, values = 0;
+    int decoded = 0, values = 0, unbuilt = 0;
     std::vector<std::string> failures;
 };
 
@@ -64,8 +64,10 @@ protected:
                    asam::IMCDDbDiagComPrimitive* dbPrimitive, asam::IMCDDbResponse* dbResponse)
     {
         const BuiltResponse built = BuildResponsePdu(dbResponse);
-        if (!built.complete || built.pdu.Size() == 0)
+        if (!built.complete || built.pdu.Size() == 0) {
+            ++tally.unbuilt;
             return;
+        }
         const std::string hex = built.pdu.Hex();
         const std::string at = where + " in " + hex;
         std::vector<std::string> faults;
@@ -139,7 +141,7 @@ protected:
 TEST_F(DecodeSamplesTest, OpensovdPositiveResponsesDecodeWithoutError)
 {
     SKIP_WITHOUT_SAMPLES();
-    int decoded = 0, values = 0;
+    int decoded = 0, values = 0, unbuilt = 0;
     for (fs::directory_iterator entry(SamplesDir() / "opensovd-cda"), end; entry != end; ++entry) {
         if (entry->path().extension() != ".pdx")
             continue;
@@ -148,10 +150,12 @@ TEST_F(DecodeSamplesTest, OpensovdPositiveResponsesDecodeWithoutError)
         const Tally tally = DecodeProject(entry->path().stem().string());
         decoded += tally.decoded;
         values += tally.values;
+        unbuilt += tally.unbuilt;
         for (const std::string& failure : tally.failures)
             ADD_FAILURE() << failure;
     }
     EXPECT_GT(decoded, 0);
     EXPECT_GT(values, 0);
-    std::cout << decoded << " positive responses decoded, " << values << " values compared\n";
+    std::cout << decoded << " positive responses decoded, " << values << " values compared, " << unbuilt
+              << " not made (a parameter the builder cannot place)\n";
 }
