@@ -6,7 +6,6 @@
 
 #include <cstring>
 #include <iostream>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -30,11 +29,6 @@ namespace fs = boost::filesystem;
 using namespace testsupport;
 
 namespace {
-
-// Services whose positive response does not yet decode without error because of a library fault
-// (location/service/response). Each is still decoded; its failure is reported only if it changes.
-const std::set<std::string> kKnownDecodeFaults = {
-};
 
 struct Tally {
     int decoded = 0, values = 0, unbuilt = 0;
@@ -95,11 +89,7 @@ protected:
             }
         }
         ++tally.decoded;
-        const bool known = kKnownDecodeFaults.count(where) != 0;
-        if (!faults.empty() && !known)
-            tally.failures.insert(tally.failures.end(), faults.begin(), faults.end());
-        if (faults.empty() && known)
-            tally.failures.push_back(where + ": decodes now; take it off the known faults");
+        tally.failures.insert(tally.failures.end(), faults.begin(), faults.end());
     }
 
     Tally DecodeProject(const std::string& name)
@@ -126,7 +116,7 @@ protected:
                         const std::string where =
                             ShortNameOf(location) + "/" + ShortNameOf(dbPrimitive) + "/" + ShortNameOf(dbResponse);
                         RaisedError raised = Capture([&] { DecodeOne(tally, where, link, dbPrimitive, dbResponse); });
-                        if (raised.raised && !kKnownDecodeFaults.count(where))
+                        if (raised.raised)
                             tally.failures.push_back(where + ": raised " + std::to_string(raised.code));
                     }
                 }
