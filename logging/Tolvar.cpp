@@ -187,11 +187,11 @@ public:
     bool IsOpen() const { return m_fd >= 0; }
     const std::string& Folder() const { return m_folder; }
 
-    // Appends the bytes; a system call only when the file must grow.
-    bool Append(const char* bytes, std::size_t length)
+    // Appends head, body and a line end; a system call only when the file must grow.
+    bool Append(const char* head, std::size_t headLength, const char* body, std::size_t bodyLength)
     {
         TailLock lock(*m_tail);
-        const std::uint64_t end = m_tail->end + length;
+        const std::uint64_t end = m_tail->end + headLength + bodyLength + 1;
         if (end > m_tail->size) {
             const std::uint64_t size = (end / kGrowStep + 1) * kGrowStep;
             if (::ftruncate(m_fd, static_cast<off_t>(size)) != 0)
@@ -200,8 +200,11 @@ public:
         }
         if (end > m_mapped && !Map(m_tail->size))
             return false;
-        std::memcpy(m_map + m_tail->end, bytes, length);
-        m_tail->end = end;
+        char* line = m_map + m_tail->end;
+        std::memcpy(line, head, headLength);
+        std::memcpy(line + headLength, body, bodyLength);
+        line[headLength + bodyLength] = '\n';
+        m_tail->end = end;  // the line counts once it is whole
         PrepareAhead(end);
         return true;
     }
@@ -390,18 +393,7 @@ extern "C" int WriteLogD(const char* text, int level)
             return -1;
         char head[96];
         const std::size_t headLength = Head(head, log.Stamp(now.tv_sec), now.tv_nsec / 1000000, ThreadId, level);
-        char small[512];
-        const std::size_t length = headLength + bodyLength + 1;
-        std::vector<char> large;
-        char* line = small;
-        if (length > sizeof small) {
-            large.resize(length);
-            line = large.data();
-        }
-        std::memcpy(line, head, headLength);
-        std::memcpy(line + headLength, body, bodyLength);
-        line[length - 1] = '\n';
-        return file->Append(line, length) ? 0 : -1;
+        return file->Append(head, headLength, body, bodyLength) ? 0 : -1;
     } catch (...) {
         return -1;
     }
