@@ -35,16 +35,16 @@ void AppendNumber(std::string& line, const Piece& piece, bool hex)
 
 }  // namespace
 
-const char* Fill(const char* pattern, const Piece* pieces, std::size_t count) noexcept
+bool Fill(const char* pattern, const Piece* pieces, std::size_t count, std::string& line) noexcept
 {
     if (!pattern)
-        return nullptr;
+        return false;
     for (std::size_t i = 0; i < count; ++i)
         if (pieces[i].kind == Piece::kOther)
-            return nullptr;
+            return false;
     try {
-        thread_local std::string line;
         line.clear();
+        line.reserve(256);
         std::size_t used = 0;
         for (const char* at = pattern; *at; ++at) {
             const char* plain = std::strchr(at, '%');
@@ -60,16 +60,16 @@ const char* Fill(const char* pattern, const Piece* pieces, std::size_t count) no
                 continue;
             }
             if ((directive != 's' && directive != 'd' && directive != 'X') || used == count)
-                return nullptr;
+                return false;
             const Piece& piece = pieces[used++];
             if (piece.kind == Piece::kText)
                 line.append(piece.text, piece.length);
             else
                 AppendNumber(line, piece, directive == 'X');
         }
-        return used == count ? line.c_str() : nullptr;
+        return used == count;
     } catch (...) {
-        return nullptr;
+        return false;
     }
 }
 

@@ -64,9 +64,9 @@ Piece PieceOf(const T& value)
     return piece;
 }
 
-// Fills the pattern into a line of the calling thread and answers it, or answers null when the
-// pattern or an argument is not one this fills.
-const char* Fill(const char* pattern, const Piece* pieces, std::size_t count) noexcept;
+// Fills the pattern into line and answers true, or answers false when the pattern or an argument
+// is not one this fills.
+bool Fill(const char* pattern, const Piece* pieces, std::size_t count, std::string& line) noexcept;
 
 }  // namespace logline
 
@@ -76,8 +76,9 @@ void WriteLog(const char* pattern, const Args&... args) noexcept
 {
     try {
         const logline::Piece pieces[sizeof...(Args) + 1] = {logline::PieceOf(args)...};
-        if (const char* line = logline::Fill(pattern, pieces, sizeof...(Args))) {
-            WriteLogLine(line);
+        std::string filled;
+        if (logline::Fill(pattern, pieces, sizeof...(Args), filled)) {
+            WriteLogLine(filled.c_str());
             return;
         }
         boost::format line(pattern);

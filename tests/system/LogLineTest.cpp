@@ -1,7 +1,11 @@
 // Log lines: the patterns filled without Boost.Format give its text byte for byte, and
 // whatever they do not cover still goes through it.
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <climits>
+#include <cstdlib>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -27,8 +31,8 @@ template <class... Args>
 std::string Filled(const char* pattern, const Args&... args)
 {
     const logline::Piece pieces[sizeof...(Args) + 1] = {logline::PieceOf(args)...};
-    const char* line = logline::Fill(pattern, pieces, sizeof...(Args));
-    return line ? line : "<none>";
+    std::string line;
+    return logline::Fill(pattern, pieces, sizeof...(Args), line) ? line.c_str() : "<none>";
 }
 
 }  // namespace
@@ -58,6 +62,24 @@ TEST(LogLineTest, FilledPatternsGiveTheTextOfBoostFormat)
     };
     for (std::size_t i = 0; i < cases.size(); ++i)
         EXPECT_EQ(cases[i].filled, cases[i].boost) << i;
+}
+
+// A line written by a static object's destructor, after the exiting thread let go of its own
+// objects, as the system writes when it is torn down at exit.
+TEST(LogLineTest, ALineCanBeWrittenWhileTheProcessExits)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        struct AtExit {
+            ~AtExit() { WriteLog("=====>closing %s at exit: %d", std::string("project"), 1); }
+        };
+        static AtExit atExit;
+        WriteLog("=====>running %d", 1);
+        std::exit(0);
+    }
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 TEST(LogLineTest, OtherPatternsAndArgumentsAreLeftToBoostFormat)
