@@ -88,6 +88,11 @@ void WriteLog(const char* pattern, const Args&... args) noexcept
     }
 }
 
-inline void WriteLog(const char* line) noexcept { WriteLogLine(line); }
+// A fixed line, written unchanged; a null line writes nothing.
+inline void WriteLog(const char* line) noexcept
+{
+    if (line)
+        WriteLogLine(line);
+}
 
 #endif
