@@ -9,10 +9,11 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <mutex>
@@ -24,12 +25,15 @@ namespace {
 const char kDefaultChannel[] = "DefaultLog";
 // The file grows in steps of this size; closing it trims it to the bytes written.
 constexpr std::uint64_t kGrowStep = 4u << 20;
+// Pages ahead of the written end are made writable this many bytes at a time.
+constexpr std::uint64_t kPrepareStep = 256u << 10;
 
 // ---------------------------------------------------------------------------------------------
 // Following the current directory without a system call per line: chdir and fchdir of this
 // library count every change of directory. When the program's calls reach them (this library
 // comes before the C library in symbol look-up), the count tells whether the directory may have
-// changed; otherwise every line asks for the current directory.
+// changed; otherwise the current directory is asked for once a second (when the time stamp's
+// second changes), so a line may follow a change of directory up to a second late.
 
 std::atomic<std::uint64_t> DirectoryChanges{0};
 
@@ -175,6 +179,7 @@ public:
         m_fd = -1;
         m_map = nullptr;
         m_mapped = 0;
+        m_prepared = 0;
         m_tail = nullptr;
         m_folder.clear();
     }
@@ -182,11 +187,11 @@ public:
     bool IsOpen() const { return m_fd >= 0; }
     const std::string& Folder() const { return m_folder; }
 
-    // Appends the bytes; a system call only when the file must grow.
-    bool Append(const char* bytes, std::size_t length)
+    // Appends head, body and a line end; a system call only when the file must grow.
+    bool Append(const char* head, std::size_t headLength, const char* body, std::size_t bodyLength)
     {
         TailLock lock(*m_tail);
-        const std::uint64_t end = m_tail->end + length;
+        const std::uint64_t end = m_tail->end + headLength + bodyLength + 1;
         if (end > m_tail->size) {
             const std::uint64_t size = (end / kGrowStep + 1) * kGrowStep;
             if (::ftruncate(m_fd, static_cast<off_t>(size)) != 0)
@@ -195,8 +200,12 @@ public:
         }
         if (end > m_mapped && !Map(m_tail->size))
             return false;
-        std::memcpy(m_map + m_tail->end, bytes, length);
-        m_tail->end = end;
+        char* line = m_map + m_tail->end;
+        std::memcpy(line, head, headLength);
+        std::memcpy(line + headLength, body, bodyLength);
+        line[headLength + bodyLength] = '\n';
+        m_tail->end = end;  // the line counts once it is whole
+        PrepareAhead(end);
         return true;
     }
 
@@ -213,6 +222,19 @@ private:
         return fd;
     }
 
+    // Makes the pages ahead of the end writable in one call, instead of a fault per page when
+    // lines first reach them.
+    void PrepareAhead(std::uint64_t end)
+    {
+        if (end + kPrepareStep / 2 <= m_prepared || m_prepared >= m_mapped)
+            return;
+        const std::uint64_t page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+        const std::uint64_t from = std::max(m_prepared, end / page * page);
+        const std::uint64_t to = std::min(m_mapped, from + kPrepareStep);
+        ::madvise(m_map + from, to - from, MADV_POPULATE_WRITE);  // only a help: a failure changes nothing
+        m_prepared = to;
+    }
+
     bool Map(std::uint64_t size)
     {
         void* map = m_map ? ::mremap(m_map, m_mapped, size, MREMAP_MAYMOVE)
@@ -227,6 +249,7 @@ private:
     int m_fd = -1;
     char* m_map = nullptr;
     std::uint64_t m_mapped = 0;
+    std::uint64_t m_prepared = 0;  // the mapping's pages before this are made writable
     SharedTail* m_tail = nullptr;
     pid_t m_opener = 0;
     std::string m_folder;
@@ -242,12 +265,15 @@ struct Log {
     std::time_t stampSecond = -1;
     char stamp[32] = {};
 
+    std::time_t checkedSecond = -1;
+
     // The file of the current directory, opened or switched to when the directory changed.
-    LogFile* Current()
+    LogFile* Current(std::time_t second)
     {
         const std::uint64_t changes = DirectoryChanges.load(std::memory_order_acquire);
-        if (file.IsOpen() && changesSeen && changes == changesAtOpen)
+        if (file.IsOpen() && changes == changesAtOpen && (changesSeen || second == checkedSecond))
             return &file;
+        checkedSecond = second;
         char cwd[4096];
         if (!::getcwd(cwd, sizeof cwd))
             return file.IsOpen() ? &file : nullptr;
@@ -312,6 +338,44 @@ __attribute__((destructor)) void CloseAtUnload()
 extern "C" TOLVAR_API int chdir(const char* path) __attribute__((alias("TolvarChdir")));
 extern "C" TOLVAR_API int fchdir(int fd) __attribute__((alias("TolvarFchdir")));
 
+namespace {
+
+// Appends the number's decimal digits at the position; answers the position after them.
+template <class Number>
+char* Digits(char* at, Number number)
+{
+    char digits[24];
+    const std::size_t length = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, number).ptr - digits);
+    std::memcpy(at, digits, length);
+    return at + length;
+}
+
+// "<stamp>.<milliseconds, 3 digits> [<thread>] <<level>> " into head (96 bytes, more than the
+// longest head); answers its length.
+std::size_t Head(char* head, const char* stamp, long milliseconds, long thread, int level)
+{
+    char* at = head;
+    const std::size_t stampLength = std::strlen(stamp);
+    std::memcpy(at, stamp, stampLength);
+    at += stampLength;
+    *at++ = '.';
+    *at++ = static_cast<char>('0' + milliseconds / 100 % 10);
+    *at++ = static_cast<char>('0' + milliseconds / 10 % 10);
+    *at++ = static_cast<char>('0' + milliseconds % 10);
+    *at++ = ' ';
+    *at++ = '[';
+    at = Digits(at, thread);
+    *at++ = ']';
+    *at++ = ' ';
+    *at++ = '<';
+    at = Digits(at, level);
+    *at++ = '>';
+    *at++ = ' ';
+    return static_cast<std::size_t>(at - head);
+}
+
+}  // namespace
+
 extern "C" int WriteLogD(const char* text, int level)
 {
     try {
@@ -324,26 +388,12 @@ extern "C" int WriteLogD(const char* text, int level)
 
         Log& log = TheLogObject();
         std::lock_guard<std::mutex> lock(log.mutex);
-        LogFile* file = log.Current();
+        LogFile* file = log.Current(now.tv_sec);
         if (!file)
             return -1;
         char head[96];
-        const int headLength = std::snprintf(head, sizeof head, "%s.%03ld [%ld] <%d> ", log.Stamp(now.tv_sec),
-                                             now.tv_nsec / 1000000, ThreadId, level);
-        if (headLength <= 0 || static_cast<std::size_t>(headLength) >= sizeof head)
-            return -1;
-        char small[512];
-        const std::size_t length = static_cast<std::size_t>(headLength) + bodyLength + 1;
-        std::vector<char> large;
-        char* line = small;
-        if (length > sizeof small) {
-            large.resize(length);
-            line = large.data();
-        }
-        std::memcpy(line, head, static_cast<std::size_t>(headLength));
-        std::memcpy(line + headLength, body, bodyLength);
-        line[length - 1] = '\n';
-        return file->Append(line, length) ? 0 : -1;
+        const std::size_t headLength = Head(head, log.Stamp(now.tv_sec), now.tv_nsec / 1000000, ThreadId, level);
+        return file->Append(head, headLength, body, bodyLength) ? 0 : -1;
     } catch (...) {
         return -1;
     }

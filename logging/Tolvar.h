@@ -1,6 +1,7 @@
 // The logging library: one line per `WriteLogD`, appended with a time stamp and the thread id
 // to Log/<channel>.log under the current directory. At most one log file is open; it follows
-// the current directory. Lines reach the file at once (it is mapped into memory), so `FlushLog`
+// the current directory (at once when the program's chdir reaches this library, else within a
+// second). Lines reach the file at once (it is mapped into memory), so `FlushLog`
 // has nothing left to do. Neither call throws.
 #ifndef MCD_LOGGING_TOLVAR_H
 #define MCD_LOGGING_TOLVAR_H
