@@ -1,7 +1,7 @@
 #include "coding/Compu.h"
 
 #include "coding/CompuMethods.h"
-#include "coding/ConvertXml.h"
+#include "system/XmlPathReader.h"
 
 const char kErrCompuIdentical[] =
     "\xCA\xFD\xBE\xDD\xD3\xC9\xC4\xDA\xB2\xBF\xD6\xB5->\xCE\xEF\xC0\xED\xD6\xB5\xBD\xE2\xCE\xF6\xB4\xED\xCE\xF3;";
@@ -59,7 +59,7 @@ bool Run(Computation compute, const CompuSubject& subject, std::string& physical
 
 bool ApplyCompuMethod(const CompuSubject& subject, MatchParamInfo& working)
 {
-    const CompuCategory category = CompuCategoryOf(CompuText(XmlChild(subject.dataObject, "COMPU-METHOD|CATEGORY")));
+    const CompuCategory category = CompuCategoryOf(CompuText(GetXmlPathElement(subject.dataObject, "COMPU-METHOD|CATEGORY")));
 
     Computation compute = nullptr;
     const char* failure = nullptr;

@@ -1,15 +1,15 @@
 // IDENTICAL: the coded value itself, shaped by the physical base type.
 #include "coding/Codecs.h"
 #include "coding/CompuMethods.h"
-#include "coding/ConvertXml.h"
+#include "system/XmlPathReader.h"
 #include "interface/IMCDDbParameter.h"
 
 bool ComputeIdentical(const CompuSubject& subject, std::string& physical)
 {
-    const TiXmlElement* physicalType = XmlChild(subject.dataObject, "PHYSICAL-TYPE");
+    const TiXmlElement* physicalType = GetXmlPathElement(subject.dataObject, "PHYSICAL-TYPE");
     if (!physicalType)
         return false;
-    const std::string baseType = XmlAttribute(physicalType, "BASE-DATA-TYPE");
+    const std::string baseType = GetXmlAttributeText(physicalType, "BASE-DATA-TYPE");
     if (baseType == "A_UINT32")
         physical = FormatByRadix(subject, subject.codedText, CompuParameter(subject).GetRadix());
     else if (baseType == "A_FLOAT32" || baseType == "A_FLOAT64")

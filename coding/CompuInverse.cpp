@@ -12,7 +12,7 @@
 #include "coding/Compu.h"
 #include "coding/ConvertCellObj.h"
 #include "coding/ConvertCodes.h"
-#include "coding/ConvertXml.h"
+#include "system/XmlPathReader.h"
 #include "database/Constraint.h"
 #include "database/DbParameter.h"
 
@@ -117,7 +117,7 @@ bool CConvertCell_OBJ::ApplyCompuMethodInverse()
         {"SCALE-RAT-FUNC", &CConvertCell_OBJ::InvertScaleLinear, compuinverse::kScaleRatFuncFailed},
     };
     m_record.IsMatched = MatchParamInfo::kFailed;
-    const std::string category = XmlText(m_element, "COMPU-METHOD|CATEGORY");
+    const std::string category = GetXmlPathText(m_element, "COMPU-METHOD|CATEGORY");
     for (const Method& method : kMethods) {
         if (category != method.category)
             continue;

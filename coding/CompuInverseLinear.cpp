@@ -11,7 +11,7 @@
 #include "coding/Compu.h"
 #include "coding/CompuInverse.h"
 #include "coding/ConvertCellObj.h"
-#include "coding/ConvertXml.h"
+#include "system/XmlPathReader.h"
 
 namespace {
 
@@ -25,11 +25,11 @@ double Coefficient(const std::vector<std::string>& texts, std::size_t index)
 std::vector<std::string> ReadCoefficientTexts(const TiXmlElement* element)
 {
     std::vector<std::string> texts;
-    const TiXmlElement* v = XmlChild(element, "V");
+    const TiXmlElement* v = GetXmlPathElement(element, "V");
     if (!v)
         return {"1"};
     for (; v; v = v->NextSiblingElement())
-        texts.push_back(XmlText(v, ""));
+        texts.push_back(GetXmlPathText(v, ""));
     return texts;
 }
 
@@ -71,12 +71,12 @@ int RationalCoefficients::SolveForInternal(double x, double& r1, double& r2) con
 
 std::string CConvertCell_OBJ::InvertRationalCoeffs(const TiXmlElement* scale)
 {
-    const TiXmlElement* coeffs = XmlChild(scale, "COMPU-RATIONAL-COEFFS");
+    const TiXmlElement* coeffs = GetXmlPathElement(scale, "COMPU-RATIONAL-COEFFS");
     if (!coeffs)
         return std::string();
     RationalCoefficients rational;
-    rational.numerator = ReadCoefficientTexts(XmlChild(coeffs, "COMPU-NUMERATOR"));
-    rational.denominator = ReadCoefficientTexts(XmlChild(coeffs, "COMPU-DENOMINATOR"));
+    rational.numerator = ReadCoefficientTexts(GetXmlPathElement(coeffs, "COMPU-NUMERATOR"));
+    rational.denominator = ReadCoefficientTexts(GetXmlPathElement(coeffs, "COMPU-DENOMINATOR"));
     if (!rational.HasSupportedDegrees())
         return std::string();
 
@@ -95,7 +95,7 @@ std::string CConvertCell_OBJ::InvertRationalCoeffs(const TiXmlElement* scale)
     double r1 = 0, r2 = 0;
     const int count = rational.SolveForInternal(x, r1, r2);
     if (count == 0) {
-        const std::string inverse = XmlText(scale, "COMPU-INVERSE-VALUE|V");
+        const std::string inverse = GetXmlPathText(scale, "COMPU-INVERSE-VALUE|V");
         return IsSignedDigitText(inverse) ? inverse : std::string();
     }
     const std::string first = candidate(r1);
@@ -120,7 +120,7 @@ bool CConvertCell_OBJ::InvertScale(const TiXmlElement* scale)
 
 bool CConvertCell_OBJ::InvertDefaultValue()
 {
-    const TiXmlElement* fallback = XmlChild(InternalToPhys(), "COMPU-DEFAULT-VALUE");
+    const TiXmlElement* fallback = GetXmlPathElement(InternalToPhys(), "COMPU-DEFAULT-VALUE");
     if (!fallback)
         return false;
     m_record.Code = ReadCompuValueText(fallback, 1);
@@ -130,7 +130,7 @@ bool CConvertCell_OBJ::InvertDefaultValue()
 bool CConvertCell_OBJ::InvertLinear()
 {
     try {
-        const TiXmlElement* scale = XmlChild(InternalToPhys(), "COMPU-SCALES|COMPU-SCALE");
+        const TiXmlElement* scale = GetXmlPathElement(InternalToPhys(), "COMPU-SCALES|COMPU-SCALE");
         if (!scale)
             return false;
         return InvertScale(scale) || InvertDefaultValue();
@@ -144,7 +144,7 @@ bool CConvertCell_OBJ::InvertScaleLinear()
     try {
         if (!InternalToPhys())
             return false;
-        for (const TiXmlElement* scale = XmlChild(InternalToPhys(), "COMPU-SCALES|COMPU-SCALE"); scale;
+        for (const TiXmlElement* scale = GetXmlPathElement(InternalToPhys(), "COMPU-SCALES|COMPU-SCALE"); scale;
              scale = scale->NextSiblingElement())
             if (InvertScale(scale))
                 return true;

@@ -5,7 +5,7 @@
 #include <tinyxml.h>
 
 #include "coding/ConvertCellObj.h"
-#include "coding/ConvertXml.h"
+#include "system/XmlPathReader.h"
 
 bool CConvertCell_OBJ::InvertTabIntp()
 {
@@ -15,10 +15,10 @@ bool CConvertCell_OBJ::InvertTabIntp()
         const std::string physical = m_record.Code;
         if (!InternalToPhys())
             return false;
-        for (const TiXmlElement* scale = XmlChild(InternalToPhys(), "COMPU-SCALES|COMPU-SCALE"); scale;
+        for (const TiXmlElement* scale = GetXmlPathElement(InternalToPhys(), "COMPU-SCALES|COMPU-SCALE"); scale;
              scale = scale->NextSiblingElement()) {
-            if (XmlText(scale, "COMPU-CONST|V") == physical) {
-                m_record.Code = XmlText(scale, "LOWER-LIMIT");
+            if (GetXmlPathText(scale, "COMPU-CONST|V") == physical) {
+                m_record.Code = GetXmlPathText(scale, "LOWER-LIMIT");
                 return true;
             }
         }

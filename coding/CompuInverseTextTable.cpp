@@ -7,7 +7,7 @@
 #include "coding/Codecs.h"
 #include "coding/CompuInverse.h"
 #include "coding/ConvertCellObj.h"
-#include "coding/ConvertXml.h"
+#include "system/XmlPathReader.h"
 
 namespace {
 
@@ -21,8 +21,8 @@ bool IsClosed(const std::string& type)
 
 bool InternalValueFromLimits(const TiXmlElement* scale, std::string& value)
 {
-    const std::string lowerText = XmlText(scale, "LOWER-LIMIT");
-    const std::string upperText = XmlText(scale, "UPPER-LIMIT");
+    const std::string lowerText = GetXmlPathText(scale, "LOWER-LIMIT");
+    const std::string upperText = GetXmlPathText(scale, "UPPER-LIMIT");
     if (lowerText == upperText) {
         value = lowerText;
         return true;
@@ -36,8 +36,8 @@ bool InternalValueFromLimits(const TiXmlElement* scale, std::string& value)
     } catch (...) {
         return false;
     }
-    const std::string lowerType = XmlText(scale, "LOWER-LIMIT", "INTERVAL-TYPE", false);
-    const std::string upperType = XmlText(scale, "UPPER-LIMIT", "INTERVAL-TYPE", false);
+    const std::string lowerType = GetXmlPathText(scale, "LOWER-LIMIT", "INTERVAL-TYPE", false);
+    const std::string upperType = GetXmlPathText(scale, "UPPER-LIMIT", "INTERVAL-TYPE", false);
     if (lower < upper && upper - lower == 1) {
         if (lowerType == "OPEN" && IsClosed(upperType)) {
             value = upperText;
@@ -61,11 +61,11 @@ bool CConvertCell_OBJ::InvertTextTable()
     try {
         if (!InternalToPhys())
             return false;
-        for (const TiXmlElement* scale = XmlChild(InternalToPhys(), "COMPU-SCALES|COMPU-SCALE"); scale;
+        for (const TiXmlElement* scale = GetXmlPathElement(InternalToPhys(), "COMPU-SCALES|COMPU-SCALE"); scale;
              scale = scale->NextSiblingElement()) {
-            if (XmlText(scale, "COMPU-CONST|VT", "", true) != m_record.Phy)
+            if (GetXmlPathText(scale, "COMPU-CONST|VT", "", true) != m_record.Phy)
                 continue;
-            const std::string inverse = XmlText(scale, "COMPU-INVERSE-VALUE|V");
+            const std::string inverse = GetXmlPathText(scale, "COMPU-INVERSE-VALUE|V");
             if (!inverse.empty()) {
                 m_record.Code = inverse;
                 return true;

@@ -4,7 +4,7 @@
 #include "coding/Codecs.h"
 #include "coding/Compu.h"
 #include "coding/CompuMethods.h"
-#include "coding/ConvertXml.h"
+#include "system/XmlPathReader.h"
 #include "engine/api/OdxElements.h"
 #include "interface/IMCDConstraint.h"
 
@@ -12,9 +12,9 @@ std::string ReadCompuValueText(const TiXmlElement* element, int which)
 {
     switch (which) {
     case 0:
-        return CompuText(XmlChild(element, "V"));
+        return CompuText(GetXmlPathElement(element, "V"));
     case 1:
-        return CompuText(XmlChild(element, "COMPU-INVERSE-VALUE|V"));
+        return CompuText(GetXmlPathElement(element, "COMPU-INVERSE-VALUE|V"));
     default:
         return std::string();
     }
@@ -52,7 +52,7 @@ struct ScaleLimit {
 
 ScaleLimit ReadScaleLimit(const TiXmlElement* scale, const char* name)
 {
-    const TiXmlElement* limit = XmlChild(scale, name);
+    const TiXmlElement* limit = GetXmlPathElement(scale, name);
     const char* type = limit ? limit->Attribute("INTERVAL-TYPE") : nullptr;
     return {CompuText(limit), type && std::strcmp(type, "OPEN") == 0};
 }

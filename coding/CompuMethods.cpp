@@ -3,7 +3,7 @@
 #include "coding/CompuMethods.h"
 
 #include "coding/Codecs.h"
-#include "coding/ConvertXml.h"
+#include "system/XmlPathReader.h"
 #include "interface/IMCDDbParameter.h"
 
 const std::string& CompuText(const TiXmlElement* element)
@@ -32,12 +32,12 @@ std::int32_t DecimalPlacesOrZero(const CompuSubject& subject)
 
 const TiXmlElement* InternalToPhys(const CompuSubject& subject)
 {
-    return XmlChild(subject.dataObject, "COMPU-METHOD|COMPU-INTERNAL-TO-PHYS");
+    return GetXmlPathElement(subject.dataObject, "COMPU-METHOD|COMPU-INTERNAL-TO-PHYS");
 }
 
 const TiXmlElement* FindCompuScale(const CompuSubject& subject, const TiXmlElement* internalToPhys, int mode)
 {
-    const TiXmlElement* scale = XmlChild(internalToPhys, "COMPU-SCALES|COMPU-SCALE");
+    const TiXmlElement* scale = GetXmlPathElement(internalToPhys, "COMPU-SCALES|COMPU-SCALE");
     for (; scale; scale = scale->NextSiblingElement())
         if (IsValueInScaleLimits(scale, subject.codedBaseType, subject.codedText, mode))
             break;
@@ -46,10 +46,10 @@ const TiXmlElement* FindCompuScale(const CompuSubject& subject, const TiXmlEleme
 
 bool ReadCompuDefault(const TiXmlElement* internalToPhys, std::string& physical, bool orVt)
 {
-    const TiXmlElement* fallback = XmlChild(internalToPhys, "COMPU-DEFAULT-VALUE");
+    const TiXmlElement* fallback = GetXmlPathElement(internalToPhys, "COMPU-DEFAULT-VALUE");
     if (!fallback)
         return false;
-    physical = orVt && !XmlChild(fallback, "V") ? CompuText(XmlChild(fallback, "VT")) : ReadCompuValueText(fallback, 0);
+    physical = orVt && !GetXmlPathElement(fallback, "V") ? CompuText(GetXmlPathElement(fallback, "VT")) : ReadCompuValueText(fallback, 0);
     return true;
 }
 

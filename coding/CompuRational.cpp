@@ -6,7 +6,7 @@
 #include "coding/Codecs.h"
 #include "coding/CompuCodes.h"
 #include "coding/CompuMethods.h"
-#include "coding/ConvertXml.h"
+#include "system/XmlPathReader.h"
 #include "interface/IMCDDbParameter.h"
 
 namespace {
@@ -37,7 +37,7 @@ std::string EvaluatePolynomial(const CompuSubject& subject, const TiXmlElement* 
     if (!element)
         return numerator ? "0" : "1";
     // Coefficient i, the factor of the i-th power: the first V, then every following sibling.
-    const TiXmlElement* first = XmlChild(element, "V");
+    const TiXmlElement* first = GetXmlPathElement(element, "V");
     if (!first)
         return "0";
     bool decimal = false;
@@ -71,9 +71,9 @@ std::string EvaluateRationalCoeffs(const CompuSubject& subject, const TiXmlEleme
 {
     if (!coeffs)
         return std::string();
-    const double numerator = TextToDouble(EvaluatePolynomial(subject, XmlChild(coeffs, "COMPU-NUMERATOR"), true));
+    const double numerator = TextToDouble(EvaluatePolynomial(subject, GetXmlPathElement(coeffs, "COMPU-NUMERATOR"), true));
     const double denominator =
-        TextToDouble(EvaluatePolynomial(subject, XmlChild(coeffs, "COMPU-DENOMINATOR"), false));
+        TextToDouble(EvaluatePolynomial(subject, GetXmlPathElement(coeffs, "COMPU-DENOMINATOR"), false));
     const double quotient = numerator / denominator;
     // A zero denominator, or a quotient beyond the doubles, is no physical value.
     if (denominator == 0.0 || !std::isfinite(quotient))

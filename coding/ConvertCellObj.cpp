@@ -7,7 +7,7 @@
 
 #include "coding/Codecs.h"
 #include "coding/CompuInverse.h"
-#include "coding/ConvertXml.h"
+#include "system/XmlPathReader.h"
 #include "coding/Encoder.h"
 #include "database/DataMediator.h"
 #include "database/DbParameter.h"
@@ -54,28 +54,28 @@ bool CConvertCell_OBJ::Convert(CMCDDbParameter* parameter, MatchParamInfo& recor
 void CConvertCell_OBJ::ReadDiagCodedType()
 {
     m_element = DataObjectElementOf(m_parameter);
-    m_codedType = XmlChild(m_element, "DIAG-CODED-TYPE");
+    m_codedType = GetXmlPathElement(m_element, "DIAG-CODED-TYPE");
     m_bitLength = m_parameter->GetBitLength();
     // Lengths in bytes become bits; none is the largest signed 32-bit value and -1.
     const std::int64_t maxBytes = MaxLengthOrNone(m_parameter);
     const std::int64_t minBytes = MinLengthOrNone(m_parameter);
     m_maxBits = maxBytes < 0 || maxBytes * 8 > INT_MAX ? INT_MAX : static_cast<std::int32_t>(maxBytes * 8);
     m_minBits = minBytes < 0 ? -1 : minBytes * 8 > INT_MAX ? INT_MAX : static_cast<std::int32_t>(minBytes * 8);
-    m_lengthKind = XmlAttribute(m_codedType, "xsi:type");
-    m_codedBaseType = XmlAttribute(m_codedType, "BASE-DATA-TYPE");
-    m_encoding = XmlAttribute(m_codedType, "BASE-TYPE-ENCODING");
-    m_condensed = XmlBool(m_codedType, "CONDENSED", false);
-    m_bitMask = XmlText(m_codedType, "BIT-MASK");
-    const TiXmlElement* physical = XmlChild(m_element, "PHYSICAL-TYPE");
+    m_lengthKind = GetXmlAttributeText(m_codedType, "xsi:type");
+    m_codedBaseType = GetXmlAttributeText(m_codedType, "BASE-DATA-TYPE");
+    m_encoding = GetXmlAttributeText(m_codedType, "BASE-TYPE-ENCODING");
+    m_condensed = GetXmlBoolAttribute(m_codedType, "CONDENSED", false);
+    m_bitMask = GetXmlPathText(m_codedType, "BIT-MASK");
+    const TiXmlElement* physical = GetXmlPathElement(m_element, "PHYSICAL-TYPE");
     m_hasPhysicalType = physical != nullptr;
-    m_physicalBaseType = XmlAttribute(physical, "BASE-DATA-TYPE");
-    m_displayRadix = XmlAttribute(physical, "DISPLAY-RADIX");
+    m_physicalBaseType = GetXmlAttributeText(physical, "BASE-DATA-TYPE");
+    m_displayRadix = GetXmlAttributeText(physical, "DISPLAY-RADIX");
 }
 
 bool CConvertCell_OBJ::ConvertWithLengthKey()
 {
     m_record.Err = convert::kLengthKeyMissingText;
-    const std::string id = XmlText(m_codedType, "LENGTH-KEY-REF", "ID-REF", false);
+    const std::string id = GetXmlPathText(m_codedType, "LENGTH-KEY-REF", "ID-REF", false);
     if (id.empty() || !m_mediator)
         return false;
     const ParamValueTable* table = m_mediator->FindValueTable(m_record.Key);
@@ -98,7 +98,7 @@ bool CConvertCell_OBJ::ConvertWithLengthKey()
 
 const TiXmlElement* CConvertCell_OBJ::InternalToPhys() const
 {
-    return XmlChild(m_element, "COMPU-METHOD|COMPU-INTERNAL-TO-PHYS");
+    return GetXmlPathElement(m_element, "COMPU-METHOD|COMPU-INTERNAL-TO-PHYS");
 }
 
 bool CConvertCell_OBJ::IntegerCodedType() const

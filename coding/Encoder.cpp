@@ -9,7 +9,7 @@
 #include "coding/CompuInverse.h"
 #include "coding/Convert.h"
 #include "coding/ConvertCodes.h"
-#include "coding/ConvertXml.h"
+#include "system/XmlPathReader.h"
 #include "coding/NumberText.h"
 #include "coding/TextEncodings.h"
 #include "database/DbParameter.h"
@@ -82,7 +82,7 @@ std::string CCodedValueEncoder::Encode(CMCDDbParameter* parameter, MatchParamInf
     if (!m_parameter)
         return std::string();
     const TiXmlElement* element = DataObjectElementOf(m_parameter);
-    m_codedType = XmlChild(element, "DIAG-CODED-TYPE");
+    m_codedType = GetXmlPathElement(element, "DIAG-CODED-TYPE");
     ReadDiagCodedType();
     if (m_record.Code.empty())
         return std::string();
@@ -134,13 +134,13 @@ void CCodedValueEncoder::ReadDiagCodedType()
         } catch (...) {
         }
     }
-    m_lengthKind = XmlAttribute(m_codedType, "xsi:type");
-    m_encoding = XmlAttribute(m_codedType, "BASE-TYPE-ENCODING");
-    m_highLow = XmlBool(m_codedType, "IS-HIGHLOW-BYTE-ORDER", true);
-    m_codedBaseType = XmlAttribute(m_codedType, "BASE-DATA-TYPE");
-    m_condensed = XmlBool(m_codedType, "CONDENSED", false);
-    m_termination = XmlAttribute(m_codedType, "TERMINATION");
-    m_bitMask = XmlText(m_codedType, "BIT-MASK");
+    m_lengthKind = GetXmlAttributeText(m_codedType, "xsi:type");
+    m_encoding = GetXmlAttributeText(m_codedType, "BASE-TYPE-ENCODING");
+    m_highLow = GetXmlBoolAttribute(m_codedType, "IS-HIGHLOW-BYTE-ORDER", true);
+    m_codedBaseType = GetXmlAttributeText(m_codedType, "BASE-DATA-TYPE");
+    m_condensed = GetXmlBoolAttribute(m_codedType, "CONDENSED", false);
+    m_termination = GetXmlAttributeText(m_codedType, "TERMINATION");
+    m_bitMask = GetXmlPathText(m_codedType, "BIT-MASK");
 }
 
 std::string CCodedValueEncoder::EncodeWithoutElement()
@@ -346,7 +346,7 @@ bool CCodedValueEncoder::EncodeLeadingLengthInfoType()
 {
     // A length field of BIT-LENGTH bits holding the number of bytes that follow it.
     std::int64_t fieldBits = 0;
-    if (ParseDecimalInt64(XmlText(m_codedType, "BIT-LENGTH"), fieldBits) != NumberTextResult::kOk ||
+    if (ParseDecimalInt64(GetXmlPathText(m_codedType, "BIT-LENGTH"), fieldBits) != NumberTextResult::kOk ||
         fieldBits < 1 || fieldBits > 64) {
         m_record.Err = encoder::kBadLength;
         return false;

@@ -14,6 +14,7 @@
 #include "runtime/DecodeCodes.h"
 #include "runtime/DecodeMediator.h"
 #include "runtime/DecodeStructured.h"
+#include "runtime/RequestParameterShared.h"
 #include "runtime/ResponseParameter.h"
 #include "system/Log.h"
 #include "system/XmlPathReader.h"
@@ -25,27 +26,6 @@ namespace {
 const TiXmlElement* XmlOf(OdxParameterElement* element)
 {
     return element ? static_cast<const TiXmlElement*>(element->GetXmlElement()) : nullptr;
-}
-
-// The short name of a database item, cut to its 125-byte buffer.
-template <class Item>
-std::string ShortName(Item* item)
-{
-    char buffer[125] = {};
-    item->GetShortName(buffer);
-    buffer[sizeof buffer - 1] = '\0';
-    return buffer;
-}
-
-bool IsSignedDecimal(const std::string& text)
-{
-    std::size_t i = text.empty() || text[0] != '-' ? 0 : 1;
-    if (i == text.size())
-        return false;
-    for (; i < text.size(); ++i)
-        if (text[i] < '0' || text[i] > '9')
-            return false;
-    return true;
 }
 
 }  // namespace
@@ -97,7 +77,7 @@ void CMCDResponseParameters::DecodeLoop()
                 throw mcderr::Failure();
             parameter = boost::make_shared<CMCDResponseParameter>(this, item);
             parameter->InitRecord(m_pduText);
-            name = ShortName(item);
+            name = DbShortName(item);
             const bool skip = previous && i >= 2 && item->GetBytePosition() >= 0 &&
                               item->GetBytePosition() == previous->GetBytePosition() &&
                               item->GetBitPosition() == previous->GetBitPosition() &&
@@ -117,7 +97,7 @@ void CMCDResponseParameters::DecodeLoop()
                 throw mcderr::Failure();
             parameter = boost::make_shared<CMCDResponseParameter>(this, item);
             parameter->InitRecord(m_pduText);
-            name = ShortName(item);
+            name = DbShortName(item);
         }
         parameter->m_record.name = name;
         Enter(name, parameter);
