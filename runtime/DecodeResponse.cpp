@@ -231,15 +231,8 @@ void CMCDResponseParameter::InitRecordFromDb()
 
 void CMCDResponseParameter::RegisterLengthKeyTarget()
 {
-    // Read on every parameter of every decoding: two fixed steps, straight from the element.
-    const TiXmlElement* xml = XmlOf(EngineElement());
-    const TiXmlElement* coded = xml ? xml->FirstChildElement("DIAG-CODED-TYPE") : nullptr;
-    const char* type = coded ? coded->Attribute("xsi:type") : nullptr;
-    if (!type || std::strcmp(type, "PARAM-LENGTH-INFO-TYPE") != 0)
-        return;
-    const TiXmlElement* reference = coded->FirstChildElement("LENGTH-KEY-REF");
-    const char* link = reference ? reference->Attribute("ID-REF") : nullptr;
-    if (link && *link)
+    const std::string link = LengthKeyLink(EngineElement());
+    if (!link.empty())
         decodemediator::RegisterTarget(m_owner->Mediator(), this, link);
 }
 

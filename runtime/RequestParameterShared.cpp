@@ -1,9 +1,10 @@
 #include "runtime/RequestParameterShared.h"
 
-#include <cstdio>
+#include <cstring>
+
+#include <tinyxml.h>
 
 #include "engine/api/OdxElements.h"
-#include "system/XmlPathReader.h"
 
 std::string ParameterName(asam::IMCDDbParameter* parameter, std::int32_t n)
 {
@@ -26,10 +27,13 @@ bool IsSignedDecimalText(const std::string& text)
 
 std::string LengthKeyLink(OdxParameterElement* element)
 {
+    // Read for every parameter of every decoding: two fixed steps, straight from the element.
     const auto* xml = element ? static_cast<const TiXmlElement*>(element->GetXmlElement()) : nullptr;
-    if (!xml || GetXmlPathText(xml, "DIAG-CODED-TYPE", "xsi:type", false) != "PARAM-LENGTH-INFO-TYPE")
+    const TiXmlElement* coded = xml ? xml->FirstChildElement("DIAG-CODED-TYPE") : nullptr;
+    const char* type = coded ? coded->Attribute("xsi:type") : nullptr;
+    if (!type || std::strcmp(type, "PARAM-LENGTH-INFO-TYPE") != 0)
         return std::string();
-    char path[64];
-    std::snprintf(path, sizeof path, "%s|%s", "DIAG-CODED-TYPE", "LENGTH-KEY-REF");
-    return GetXmlPathText(xml, path, "ID-REF", false);
+    const TiXmlElement* reference = coded->FirstChildElement("LENGTH-KEY-REF");
+    const char* link = reference ? reference->Attribute("ID-REF") : nullptr;
+    return link ? link : std::string();
 }

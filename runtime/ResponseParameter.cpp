@@ -121,11 +121,6 @@ bool CMCDResponseParameters::AnyError()
     return false;
 }
 
-IMediatorParticipant* CMCDResponseParameters::MediatorView::GetItemByIndex(std::uint32_t index)
-{
-    return m_owner.Find(index);
-}
-
 std::uint32_t CMCDResponseParameters::GetPduCount() { return static_cast<std::uint32_t>(m_names.size()); }
 
 IPduTextParameter* CMCDResponseParameters::GetPduItem(std::uint32_t index) { return Find(index); }
@@ -149,19 +144,13 @@ void CMCDResponseParameters::SetSource(asam::IMCDDbParameters* list, const Share
 
 std::string CMCDResponseParameters::NameWithSuffix(asam::IMCDDbParameter* parameter, std::int32_t n, bool& named)
 {
-    char buffer[125] = {};
     named = true;
     try {
-        parameter->GetShortName(buffer);
+        return ParameterName(parameter, n);
     } catch (...) {
         named = false;
         return std::string();
     }
-    buffer[sizeof buffer - 1] = '\0';
-    std::string name = buffer;
-    if (n != -1)
-        name += "_" + std::to_string(n);
-    return name;
 }
 
 void CMCDResponseParameters::IndexPosition(std::uint32_t position, const std::string& name)
@@ -295,8 +284,7 @@ CMCDDbParameter* CMCDResponseParameter::GetDbObject() { return m_dbParameter; }
 
 void CMCDResponseParameter::SetChangeCallback(void* userData, ValueChangedFunction function)
 {
-    m_callbackData = userData;
-    m_callback = function;
+    m_callback.Bind(userData, function);
 }
 
 IMediatorCollection* CMCDResponseParameter::GetOwningCollection()
@@ -306,8 +294,7 @@ IMediatorCollection* CMCDResponseParameter::GetOwningCollection()
 
 void CMCDResponseParameter::NotifyChanged(std::int32_t kind)
 {
-    if (m_callback)
-        m_callback(m_callbackData, m_record, kind);
+    m_callback.Notify(m_record, kind);
 }
 
 OdxParameterElement* CMCDResponseParameter::EngineElement() const { return m_dbParameter->GetEngineElement(); }
@@ -347,12 +334,7 @@ void CMCDResponseParameter::AddItems(std::uint32_t count)
     asam::IMCDDbParameters* list = GetChildDbParameters(std::string());
     if (!list)
         return;
-    const std::uint32_t items = list->GetCount();
-    for (std::uint32_t round = 0; round < count; ++round) {
-        for (std::uint32_t i = 1; i <= items; ++i)
-            m_children->AddDbParameter(list->GetItemByIndex(i), m_repetition);
-        ++m_repetition;
-    }
+    AddRepetitions(*m_children, list, count, m_repetition);
 }
 
 asam::IMCDResponseParameters* CMCDResponseParameter::GetParameters()
@@ -378,15 +360,7 @@ bool CMCDResponseParameter::HasChildError()
 {
     if (!m_children)
         return false;
-    if (m_children->DecodeFailed())
-        return true;
-    const std::uint32_t count = m_children->GetCount();
-    for (std::uint32_t i = 1; i <= count; ++i) {
-        CMCDResponseParameter* child = m_children->Find(i);
-        if (child && child->HasError())
-            return true;
-    }
-    return false;
+    return m_children->DecodeFailed() || AnyItemInError(*m_children);
 }
 
 bool CMCDResponseParameter::HasError()
@@ -450,13 +424,7 @@ void CMCDResponseParameter::BuildChildren(asam::IMCDDbParameters* list)
     try {
         auto children = boost::make_shared<CMCDResponseParameters>(m_owner->KeyText(), m_owner->Mediator(), this);
         const std::int32_t n = DataTypeCode() == kRepeatedField ? m_repetition : -1;
-        const std::uint32_t count = list->GetCount();
-        for (std::uint32_t i = 1; i <= count; ++i) {
-            asam::IMCDDbParameter* item = ItemAt(list, i);
-            if (!item)
-                break;
-            children->AddDbParameter(item, n);
-        }
+        AddListItems(*children, list, n);
         ReplaceChildren(children);
         ++m_repetition;
     } catch (...) {

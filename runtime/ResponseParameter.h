@@ -21,6 +21,7 @@
 #include "database/MediatorParticipant.h"
 #include "interface/IMCDDbResponse.h"
 #include "interface/IMCDResponseParameter.h"
+#include "runtime/RequestParameterShared.h"
 
 class CDataMediator;
 class CMCDResponseParameter;
@@ -31,17 +32,6 @@ class CMCDResponseParameter;
 // child parameters of a database parameter, form 2 the explicit list filled by AddDbParameter
 // and AddDbParameterWithText.
 class CMCDResponseParameters : public asam::IMCDResponseParameters, public IPduTextParameters {
-    // The collection as the mediator sees it (its items are participants).
-    class MediatorView : public IMediatorCollection {
-    public:
-        explicit MediatorView(CMCDResponseParameters& owner) : m_owner(owner) {}
-        std::uint32_t GetCount() override { return m_owner.GetCount(); }
-        IMediatorParticipant* GetItemByIndex(std::uint32_t index) override;
-
-    private:
-        CMCDResponseParameters& m_owner;
-    };
-
 public:
     enum SourceForm : std::int32_t { kResponseList = 0, kParameterList = 1, kExplicitList = 2 };
 
@@ -117,7 +107,7 @@ private:
     SharedPduText m_pduText;
     std::int32_t m_parentId = -1;
     bool m_decodeFailed = false;
-    MediatorView m_mediatorView{*this};
+    MediatorCollectionView<CMCDResponseParameters> m_mediatorView{*this};  // as the mediator sees it
 };
 
 // One parameter of a response: a database parameter (kind 1) or a database response parameter
@@ -201,8 +191,7 @@ private:
     bool m_decoded = false;
     bool m_failed = false;       // decoding raised, or a length source gave no valid length
     bool m_readChildren = false; // the children were built by reading, not by decoding
-    void* m_callbackData = nullptr;
-    ValueChangedFunction m_callback = nullptr;
+    ChangeCallback m_callback;
     std::uint32_t m_dataType = 0;
     bool m_dataTypeKnown = false;
     boost::mutex m_mutex;

@@ -243,8 +243,9 @@ TEST_F(DecodeVectorsTest, EverySomersaultResponseCaseThroughAPrimitive)
                 continue;
             error = response->HasError();
             // A text longer than its parameters is not consistent, whatever the reference accepts.
-            if (c.get<std::string>("value_set").rfind("malformed:trailing", 0) == 0)
+            if (c.get<std::string>("value_set").rfind("malformed:trailing", 0) == 0) {
                 EXPECT_FALSE(response->IsLengthConsistent());
+            }
             return static_cast<CMCDResponseParameters*>(response->GetResponseParameters());
         }
         return nullptr;
