@@ -12,9 +12,10 @@
 #include "coding/Compu.h"
 #include "coding/ConvertCellObj.h"
 #include "coding/ConvertCodes.h"
-#include "system/XmlPathReader.h"
 #include "database/Constraint.h"
 #include "database/DbParameter.h"
+#include "engine/api/OdxElements.h"
+#include "system/XmlPathReader.h"
 
 namespace compuinverse {
 const char* const kIdenticalFailed =
@@ -136,6 +137,10 @@ bool CConvertCell_OBJ::ApplyCompuMethodInverse()
 bool CConvertCell_OBJ::CheckInternalConstraint(std::int64_t value)
 {
     try {
+        // The engine tells cheaply whether there is a constraint at all.
+        OdxParameterElement* element = m_parameter->GetEngineElement();
+        if (element && !element->GetInternalConstraint())
+            return true;
         asam::IMCDConstraint* constraint = m_parameter->GetInternalConstraint();
         if (!constraint)
             return true;
