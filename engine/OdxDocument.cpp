@@ -4,6 +4,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "engine/XmlTreeBuilder.h"
 #include "engine/api/OdxException.h"
 
 namespace engine {
@@ -18,6 +19,13 @@ long LineAt(const std::string& text, std::size_t offset)
 }  // namespace
 
 std::unique_ptr<TiXmlDocument> ParseXml(const std::string& text, const std::string& name)
+{
+    if (std::unique_ptr<TiXmlDocument> document = XmlTreeBuilder::Build(text, name))
+        return document;
+    return ParseXmlWithTinyXml(text, name);
+}
+
+std::unique_ptr<TiXmlDocument> ParseXmlWithTinyXml(const std::string& text, const std::string& name)
 {
     const XmlPreScanResult scan = PreScanXml(text);
     if (scan.kind != XmlPreScanResult::Accepted) {

@@ -23,7 +23,11 @@ struct OdxDocument {
 // Parses `text`; throws CBaseException naming `name`, the line and TinyXML's error text when
 // it is not well-formed XML, or the line of the element that nests deeper than kMaxXmlDepth or
 // carries more than kMaxXmlAttributes attributes (refused before TinyXML sees the text).
+// XmlTreeBuilder builds the tree where it can; everything else goes to ParseXmlWithTinyXml.
 std::unique_ptr<TiXmlDocument> ParseXml(const std::string& text, const std::string& name);
+
+// The same through the pass before TinyXML and TinyXML's own parser, for every text.
+std::unique_ptr<TiXmlDocument> ParseXmlWithTinyXml(const std::string& text, const std::string& name);
 
 // Whether the document's root element is ODX.
 bool HasOdxRoot(const TiXmlDocument& document);

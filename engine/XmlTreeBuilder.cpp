@@ -1,0 +1,615 @@
+#include "engine/XmlTreeBuilder.h"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "engine/XmlPreScan.h"
+
+namespace engine {
+
+namespace {
+
+// Bump allocation in blocks of one size; everything goes at once with the arena.
+class XmlArena {
+public:
+    XmlArena() = default;
+    XmlArena(const XmlArena&) = delete;
+    XmlArena& operator=(const XmlArena&) = delete;
+    ~XmlArena()
+    {
+        for (char* block : m_blocks)
+            ::operator delete(block);
+    }
+
+    // Blocks of about `bytes` from now on, from 4 KiB to 64 KiB (below the size from which
+    // malloc maps and unmaps every block on its own).
+    void SetBlockSize(std::size_t bytes)
+    {
+        constexpr std::size_t kLeast = std::size_t(4) << 10;
+        constexpr std::size_t kMost = std::size_t(64) << 10;
+        m_blockSize = bytes < kLeast ? kLeast : bytes > kMost ? kMost : bytes;
+    }
+
+    void* Allocate(std::size_t size)
+    {
+        size = (size + kAlignment - 1) & ~(kAlignment - 1);
+        if (size > m_left)
+            Grow(size);
+        void* at = m_next;
+        m_next += size;
+        m_left -= size;
+        return at;
+    }
+
+    static constexpr std::size_t kAlignment = alignof(void*);
+
+private:
+    void Grow(std::size_t size)
+    {
+        const std::size_t bytes = size > m_blockSize ? size : m_blockSize;
+        m_blocks.reserve(m_blocks.size() + 1);
+        m_next = static_cast<char*>(::operator new(bytes));
+        m_blocks.push_back(m_next);
+        m_left = bytes;
+    }
+
+    std::vector<char*> m_blocks;
+    char* m_next = nullptr;
+    std::size_t m_left = 0;
+    std::size_t m_blockSize = std::size_t(4) << 10;
+};
+
+// A TinyXML node whose memory comes from an arena. TinyXML deletes nodes through their virtual
+// destructor, so this class's operator delete runs, and leaves the memory to the arena.
+template <class Node>
+class ArenaNode final : public Node {
+public:
+    template <class... Arguments>
+    explicit ArenaNode(const TiXmlCursor& at, Arguments&&... arguments) : Node(std::forward<Arguments>(arguments)...)
+    {
+        this->location = at;
+    }
+
+    void TakeValue(std::string&& value) { this->value = std::move(value); }
+
+    static void* operator new(std::size_t size, XmlArena& arena)
+    {
+        static_assert(alignof(ArenaNode) <= XmlArena::kAlignment, "arena alignment too small");
+        return arena.Allocate(size);
+    }
+    static void operator delete(void*, XmlArena&) noexcept {}
+    static void operator delete(void*) noexcept {}
+};
+
+// The document that owns the arena of its nodes.
+class ArenaDocument final : public TiXmlDocument {
+public:
+    explicit ArenaDocument(const std::string& name) : TiXmlDocument(name)
+    {
+        // Where TinyXML's parse leaves a document.
+        location.row = 0;
+        location.col = 0;
+    }
+    ~ArenaDocument() override { Clear(); }  // the nodes go before the arena they live in
+
+    XmlArena& Arena() { return m_arena; }
+
+private:
+    XmlArena m_arena;
+};
+
+// Sets the row and column of an attribute that TinyXML created.
+class AttributeLocation : public TiXmlAttribute {
+public:
+    AttributeLocation() = delete;
+    static void Set(TiXmlAttribute& attribute, const TiXmlCursor& at) { attribute.*(&AttributeLocation::location) = at; }
+};
+
+// Byte classes, as TinyXML tells them apart with UTF-8 text in the C locale.
+enum : unsigned char { kPlain = 0, kSpace = 1, kSpecial = 2, kLead = 3 };
+
+template <class Classify>
+constexpr std::array<unsigned char, 256> Table(Classify classify)
+{
+    std::array<unsigned char, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[static_cast<std::size_t>(c)] = classify(c);
+    return table;
+}
+
+constexpr bool IsSpaceByte(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+constexpr bool IsLetter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+constexpr bool IsDigit(int c) { return c >= '0' && c <= '9'; }
+constexpr int Utf8Length(int c) { return c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 1; }
+
+constexpr auto kSpaceTable = Table([](int c) -> unsigned char { return IsSpaceByte(c); });
+// Bytes above 126 count as letters.
+constexpr auto kNameStart = Table([](int c) -> unsigned char { return IsLetter(c) || c == '_' || c >= 127; });
+constexpr auto kNameChar = Table([](int c) -> unsigned char {
+    return IsLetter(c) || IsDigit(c) || c == '_' || c == '-' || c == '.' || c == ':' || c >= 127;
+});
+// Element content: runs of plain bytes are copied at once.
+constexpr auto kTextTable = Table([](int c) -> unsigned char {
+    if (IsSpaceByte(c))
+        return kSpace;
+    if (c == 0 || c == '<' || c == '&')
+        return kSpecial;
+    return Utf8Length(c) > 1 ? kLead : kPlain;
+});
+// Attribute values (the quote is checked apart).
+constexpr auto kValueTable = Table([](int c) -> unsigned char {
+    if (c == 0 || c == '&')
+        return kSpecial;
+    return Utf8Length(c) > 1 ? kLead : kPlain;
+});
+constexpr auto kUtf8Length = Table([](int c) -> unsigned char { return static_cast<unsigned char>(Utf8Length(c)); });
+
+// What the builder leaves to TinyXML.
+struct Refused {};
+
+[[noreturn]] void Refuse() { throw Refused(); }
+
+unsigned char Byte(const char* p) { return static_cast<unsigned char>(*p); }
+
+bool StartsWith(const char* p, const char* tag) { return std::strncmp(p, tag, std::strlen(tag)) == 0; }
+
+// ASCII letters of `tag` (lower case) in any case.
+bool StartsWithNoCase(const char* p, const char* tag)
+{
+    for (; *tag; ++p, ++tag) {
+        char c = *p;
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != *tag)
+            return false;
+    }
+    return true;
+}
+
+bool Blank(const std::string& text)
+{
+    for (const char c : text)
+        if (!kSpaceTable[static_cast<unsigned char>(c)])
+            return false;
+    return true;
+}
+
+// The UTF-8 form TinyXML gives a character reference (nothing from 0x200000 on).
+void AppendCodePoint(unsigned long code, std::string& out)
+{
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x200000) {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+class Builder {
+public:
+    Builder(const std::string& text, ArenaDocument& document)
+        : m_document(document), m_arena(document.Arena()), m_stamp(text.c_str()), m_text(text.c_str())
+    {
+        m_cursor.row = 0;
+        m_cursor.col = 0;
+        // The nodes take a few bytes per byte of text: a small text wastes little of its last block.
+        m_arena.SetBlockSize(text.size());
+    }
+
+    // Builds the whole tree; false when it holds no root element.
+    bool Run()
+    {
+        const char* p = SkipSpace(m_text);
+        if (*p == '\0')
+            return false;
+        for (;;) {
+            if (m_open.empty()) {
+                // At document level TinyXML stops, without complaint, at anything but a node.
+                if (*p != '<')
+                    break;
+                p = Node(p, m_document);
+            } else if (*p == '\0') {
+                Refuse();
+            } else if (*p != '<') {
+                p = Text(p);
+            } else if (p[1] == '/') {
+                p = EndTag(p);
+            } else {
+                p = Node(p, *m_open.back().element);
+            }
+            p = SkipSpace(p);
+        }
+        return m_document.RootElement() != nullptr;
+    }
+
+private:
+    struct OpenElement {
+        TiXmlElement* element;
+        const char* name;
+        std::size_t length;
+    };
+
+    // The row and column TinyXML gives what starts at `now`: it counts from where it counted
+    // last, a tab to the next multiple of 4, "\r\n" and "\n\r" as one line end, a UTF-8
+    // sequence (as its lead byte announces it) as one column, byte-order marks as none.
+    TiXmlCursor Stamp(const char* now)
+    {
+        const char* p = m_stamp;
+        int row = m_cursor.row;
+        int col = m_cursor.col;
+        while (p < now) {
+            if (now - p >= 8) {
+                // Eight bytes from 0x0E to 0x7F at once.
+                std::uint64_t word;
+                std::memcpy(&word, p, sizeof word);
+                if ((((word - 0x0E0E0E0E0E0E0E0EULL) | word) & 0x8080808080808080ULL) == 0) {
+                    p += 8;
+                    col += 8;
+                    continue;
+                }
+            }
+            const unsigned char c = Byte(p);
+            if (c == '\r' || c == '\n') {
+                ++row;
+                col = 0;
+                ++p;
+                if (*p == (c == '\r' ? '\n' : '\r'))
+                    ++p;
+            } else if (c == '\t') {
+                ++p;
+                col = (col / 4 + 1) * 4;
+            } else if (c == 0xEF) {
+                if (p[1] == '\0' || p[2] == '\0')
+                    Refuse();
+                const unsigned char b = Byte(p + 1);
+                const unsigned char d = Byte(p + 2);
+                if (!((b == 0xBB && d == 0xBF) || (b == 0xBF && (d == 0xBE || d == 0xBF))))
+                    ++col;
+                p += 3;
+            } else if (c == 0) {
+                Refuse();
+            } else {
+                p += kUtf8Length[c];
+                ++col;
+            }
+        }
+        m_stamp = p;
+        m_cursor.row = row;
+        m_cursor.col = col;
+        return m_cursor;
+    }
+
+    // Past white space and the byte-order marks TinyXML steps over with it.
+    static const char* SkipSpace(const char* p)
+    {
+        for (;;) {
+            if (kSpaceTable[Byte(p)]) {
+                ++p;
+            } else if (Byte(p) == 0xEF && ((Byte(p + 1) == 0xBB && Byte(p + 2) == 0xBF) ||
+                                           (Byte(p + 1) == 0xBF && (Byte(p + 2) == 0xBE || Byte(p + 2) == 0xBF)))) {
+                p += 3;
+            } else {
+                return p;
+            }
+        }
+    }
+
+    static const char* NameEnd(const char* p)
+    {
+        while (kNameChar[Byte(p)])
+            ++p;
+        return p;
+    }
+
+    // A UTF-8 sequence, whole; anything cut or broken is left to TinyXML.
+    static const char* Utf8(const char* p, std::string& out)
+    {
+        const int length = kUtf8Length[Byte(p)];
+        for (int i = 1; i < length; ++i)
+            if ((Byte(p + i) & 0xC0) != 0x80)
+                Refuse();
+        out.append(p, static_cast<std::size_t>(length));
+        return p + length;
+    }
+
+    // An entity or a character reference at the '&'. An unknown entity loses its '&', as in
+    // TinyXML; a character reference must be 1 to 6 digits and the ';'.
+    static const char* Entity(const char* p, std::string& out)
+    {
+        if (p[1] == '#' && p[2] != '\0') {
+            const bool hex = p[2] == 'x';
+            const char* q = p + (hex ? 3 : 2);
+            unsigned long code = 0;
+            int digits = 0;
+            for (; digits <= 6; ++q, ++digits) {
+                const unsigned char c = Byte(q);
+                int digit;
+                if (IsDigit(c))
+                    digit = c - '0';
+                else if (hex && c >= 'a' && c <= 'f')
+                    digit = c - 'a' + 10;
+                else if (hex && c >= 'A' && c <= 'F')
+                    digit = c - 'A' + 10;
+                else
+                    break;
+                code = code * (hex ? 16 : 10) + static_cast<unsigned long>(digit);
+            }
+            if (digits == 0 || digits > 6 || *q != ';')
+                Refuse();
+            AppendCodePoint(code, out);
+            return q + 1;
+        }
+        static const std::pair<const char*, char> kNamed[] = {
+            {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+        for (const auto& named : kNamed) {
+            if (StartsWith(p, named.first)) {
+                out += named.second;
+                return p + std::strlen(named.first);
+            }
+        }
+        return p + 1;
+    }
+
+    // A quoted attribute value at its quote; past the closing quote.
+    static const char* QuotedValue(const char* p, std::string& out)
+    {
+        const char quote = *p++;
+        for (;;) {
+            const char* run = p;
+            while (*p != quote && kValueTable[Byte(p)] == kPlain)
+                ++p;
+            out.append(run, static_cast<std::size_t>(p - run));
+            if (*p == quote)
+                break;
+            if (*p == '\0')
+                Refuse();
+            p = *p == '&' ? Entity(p, out) : Utf8(p, out);
+        }
+        ++p;
+        if (*p == '\0')
+            Refuse();
+        return p;
+    }
+
+    // "name", white space, '=', white space and a quoted value, at the name.
+    static const char* NameAndValue(const char* p, std::string& name, std::string& value)
+    {
+        if (!kNameStart[Byte(p)])
+            Refuse();
+        const char* end = NameEnd(p);
+        if (*end == '\0')
+            Refuse();
+        name.assign(p, static_cast<std::size_t>(end - p));
+        p = SkipSpace(end);
+        if (*p != '=')
+            Refuse();
+        p = SkipSpace(p + 1);
+        if (*p != '"' && *p != '\'')
+            Refuse();
+        return QuotedValue(p, value);
+    }
+
+    template <class Kind, class... Arguments>
+    ArenaNode<Kind>* Link(TiXmlNode& parent, const TiXmlCursor& at, Arguments&&... arguments)
+    {
+        auto* node = new (m_arena) ArenaNode<Kind>(at, std::forward<Arguments>(arguments)...);
+        parent.LinkEndChild(node);
+        return node;
+    }
+
+    // The node at a '<', of the kind TinyXML makes of it.
+    const char* Node(const char* p, TiXmlNode& parent)
+    {
+        if (kNameStart[Byte(p + 1)])
+            return Element(p, parent);
+        if (StartsWithNoCase(p, "<?xml"))
+            return Declaration(p, parent);
+        if (StartsWith(p, "<!--"))
+            return Comment(p, parent);
+        if (StartsWith(p, "<![CDATA["))
+            return Cdata(p, parent);
+        return Unknown(p, parent);
+    }
+
+    const char* Element(const char* p, TiXmlNode& parent)
+    {
+        const TiXmlCursor at = Stamp(p);
+        const char* name = p + 1;
+        if (SkipSpace(name) != name)
+            Refuse();
+        const char* end = NameEnd(name);
+        if (*end == '\0')
+            Refuse();
+        const std::size_t length = static_cast<std::size_t>(end - name);
+        ArenaNode<TiXmlElement>* element = Link<TiXmlElement>(parent, at, "");
+        element->TakeValue(std::string(name, length));
+        int attributes = 0;
+        for (;;) {
+            p = SkipSpace(end);
+            if (*p == '/') {
+                if (p[1] != '>')
+                    Refuse();
+                return p + 2;
+            }
+            if (*p == '>') {
+                if (m_open.size() >= static_cast<std::size_t>(kMaxXmlDepth))
+                    Refuse();
+                m_open.push_back({element, name, length});
+                return p + 1;
+            }
+            if (*p == '\0' || ++attributes > kMaxXmlAttributes)
+                Refuse();
+            end = Attribute(p, *element);
+        }
+    }
+
+    const char* Attribute(const char* p, TiXmlElement& element)
+    {
+        const TiXmlCursor at = Stamp(p);
+        // Reused for every attribute: temporary strings freed on the way would make malloc
+        // consolidate its free chunks at each block the arena takes.
+        m_name.clear();
+        m_value.clear();
+        p = NameAndValue(p, m_name, m_value);
+        const TiXmlAttribute* last = element.LastAttribute();
+        element.SetAttribute(m_name, m_value);
+        TiXmlAttribute* attribute = element.LastAttribute();
+        if (attribute == last)
+            Refuse();  // the name was there already: TinyXML refuses a repeated attribute
+        AttributeLocation::Set(*attribute, at);
+        attribute->SetDocument(&m_document);
+        return p;
+    }
+
+    const char* EndTag(const char* p)
+    {
+        const OpenElement& open = m_open.back();
+        if (std::strncmp(p + 2, open.name, open.length) != 0)
+            Refuse();
+        p = SkipSpace(p + 2 + open.length);
+        if (*p != '>')
+            Refuse();
+        m_open.pop_back();
+        return p + 1;
+    }
+
+    // Text up to the next '<', white space condensed to one space and dropped at the ends;
+    // TinyXML keeps no text that is blank.
+    const char* Text(const char* p)
+    {
+        const TiXmlCursor at = Stamp(p);
+        m_scratch.clear();
+        bool space = false;
+        for (;;) {
+            const char* run = p;
+            while (kTextTable[Byte(p)] == kPlain)
+                ++p;
+            if (p != run) {
+                if (space)
+                    m_scratch += ' ';
+                space = false;
+                m_scratch.append(run, static_cast<std::size_t>(p - run));
+            }
+            if (kTextTable[Byte(p)] == kSpace) {
+                space = true;
+                ++p;
+                continue;
+            }
+            if (*p == '<')
+                break;
+            if (*p == '\0')
+                Refuse();
+            if (space)
+                m_scratch += ' ';
+            space = false;
+            p = *p == '&' ? Entity(p, m_scratch) : Utf8(p, m_scratch);
+        }
+        if (p[1] == '\0')
+            Refuse();
+        if (!Blank(m_scratch))
+            Link<TiXmlText>(*m_open.back().element, at, "")->TakeValue(std::string(m_scratch));
+        return p;
+    }
+
+    const char* Comment(const char* p, TiXmlNode& parent)
+    {
+        const TiXmlCursor at = Stamp(p);
+        const char* end = std::strstr(p + 4, "-->");
+        if (!end)
+            Refuse();
+        Link<TiXmlComment>(parent, at)->TakeValue(std::string(p + 4, end));
+        return end + 3;
+    }
+
+    const char* Cdata(const char* p, TiXmlNode& parent)
+    {
+        const TiXmlCursor at = Stamp(p);
+        const char* end = std::strstr(p + 9, "]]>");
+        if (!end || end[3] == '\0')
+            Refuse();
+        ArenaNode<TiXmlText>* text = Link<TiXmlText>(parent, at, "");
+        text->TakeValue(std::string(p + 9, end));
+        text->SetCDATA(true);
+        return end + 3;
+    }
+
+    // Anything else TinyXML keeps unread up to the first '>'.
+    const char* Unknown(const char* p, TiXmlNode& parent)
+    {
+        const TiXmlCursor at = Stamp(p);
+        const char* end = std::strchr(p + 1, '>');
+        if (!end)
+            Refuse();
+        Link<TiXmlUnknown>(parent, at)->TakeValue(std::string(p + 1, end));
+        return end + 1;
+    }
+
+    // "<?xml", then version, encoding and standalone values among whatever else up to a '>'.
+    const char* Declaration(const char* p, TiXmlNode& parent)
+    {
+        const TiXmlCursor at = Stamp(p);
+        std::string version;
+        std::string encoding;
+        std::string standalone;
+        p += 5;
+        for (;;) {
+            if (*p == '\0')
+                Refuse();
+            if (*p == '>')
+                break;
+            p = SkipSpace(p);
+            std::string* field = StartsWithNoCase(p, "version")      ? &version
+                                 : StartsWithNoCase(p, "encoding")   ? &encoding
+                                 : StartsWithNoCase(p, "standalone") ? &standalone
+                                                                     : nullptr;
+            if (field) {
+                std::string name;
+                field->clear();
+                p = NameAndValue(p, name, *field);
+            } else {
+                while (*p != '\0' && *p != '>' && !kSpaceTable[Byte(p)])
+                    ++p;
+            }
+        }
+        Link<TiXmlDeclaration>(parent, at, version, encoding, standalone);
+        return p + 1;
+    }
+
+    ArenaDocument& m_document;
+    XmlArena& m_arena;
+    const char* m_stamp;  // where the cursor stands
+    TiXmlCursor m_cursor;
+    const char* const m_text;
+    std::vector<OpenElement> m_open;
+    std::string m_scratch;
+    std::string m_name;
+    std::string m_value;
+};
+
+}  // namespace
+
+std::unique_ptr<TiXmlDocument> XmlTreeBuilder::Build(const std::string& text, const std::string& name)
+{
+    auto document = std::make_unique<ArenaDocument>(name);
+    try {
+        if (!Builder(text, *document).Run())
+            return nullptr;
+    } catch (const Refused&) {
+        return nullptr;
+    }
+    return document;
+}
+
+}  // namespace engine

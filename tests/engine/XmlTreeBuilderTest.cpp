@@ -1,0 +1,217 @@
+// The tree builder against TinyXML's own parser: whenever the builder takes a text, TinyXML takes
+// it too and builds an equal tree, rows and columns included; whatever TinyXML refuses, the
+// builder leaves to it. The texts the ODX files hold all take the builder's way.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <boost/filesystem.hpp>
+
+#include "engine/OdxDocument.h"
+#include "engine/PdxArchive.h"
+#include "engine/XmlTreeBuilder.h"
+#include "engine/api/OdxException.h"
+#include "support/TestSupport.h"
+#include "tests/engine/XmlTreeDiff.h"
+
+namespace fs = boost::filesystem;
+
+namespace {
+
+std::unique_ptr<TiXmlDocument> Reference(const std::string& text)
+{
+    try {
+        return engine::ParseXmlWithTinyXml(text, "t");
+    } catch (const CBaseException&) {
+        return nullptr;
+    }
+}
+
+// Whether the builder took the text; fails the test when it broke its promise.
+bool BuiltAsTinyXml(const std::string& text, const std::string& what)
+{
+    const std::unique_ptr<TiXmlDocument> built = engine::XmlTreeBuilder::Build(text, "t");
+    if (!built)
+        return false;
+    const std::unique_ptr<TiXmlDocument> reference = Reference(text);
+    if (!reference) {
+        ADD_FAILURE() << what << ": built a tree of a text TinyXML refuses";
+        return true;
+    }
+    EXPECT_EQ("", enginetest::XmlTreeDifference(*built, *reference)) << what;
+    return true;
+}
+
+struct Case {
+    const char* what;
+    std::string text;
+    bool built;  // whether the builder takes it
+};
+
+}  // namespace
+
+TEST(XmlTreeBuilderTest, BuildsWhatTinyXmlBuildsAndLeavesTheRestToIt)
+{
+    const std::vector<Case> cases = {
+        {"elements and attributes", "<ODX a=\"1\" b='2'><X c = \"3\"/><Y/></ODX>", true},
+        {"attributes without space between them", "<a x='1'y=\"2\"/>", true},
+        {"declaration and comments", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- c --><a><!--x--></a><!--z-->", true},
+        {"declaration in upper case, standalone, stray text", "<?XML Version='1' STANDALONE='yes' ? junk ?><a/>", true},
+        {"text condensed and trimmed", "<a>  one \t two\r\n\n three  </a>", true},
+        {"text mixed with elements", "<a>x<b/>y <c>z</c> w</a>", true},
+        {"whitespace-only text dropped", "<a> \r\n\t <b/> \n </a>", true},
+        {"entities", "<a v='&lt;&gt;&amp;&quot;&apos;'>&lt;b&gt; &amp; &quot;q&quot; &apos;</a>", true},
+        {"character references", "<a v='&#65;&#x42;&#xe9;&#x20AC;&#x1F600;'>&#65;&#x3c;&#233;&#8364;</a>", true},
+        {"a reference too large for UTF-8", "<a>x&#xFFFFFF;y</a>", true},
+        {"references to white space only", "<a>&#32;&#x9;&#10;<b/></a>", true},
+        {"reference to white space within text", "<a>x&#32;&#32;y</a>", true},
+        {"unknown entity loses its '&'", "<a v='&foo;'>a & b &c; &</a>", true},
+        {"CDATA", "<a><![CDATA[ <b> & ]] ]]><![CDATA[]]></a>", true},
+        {"CDATA at document level", "<a/><![CDATA[x]]> ", true},
+        {"DOCTYPE and processing instruction", "<!DOCTYPE a><?pi x?><a><!x><? y ></a>", true},
+        {"stray end tag at document level", "</x><a/>", true},
+        {"end tag with white space", "<a><b></b \n></a >", true},
+        {"empty elements", "<a/><b></b>", true},
+        {"several root nodes and trailing junk", "<a/> <b/>\n junk <c/>", true},
+        {"tabs for columns", "\t<a>\t\t<b\tx='1'\t/>\tt</a>", true},
+        {"\\r\\n, \\n\\r and \\r line ends", "<a>\r\n<b/>\n\r<c/>\r<d/>\r\r\n\n<e/></a>", true},
+        {"line ends inside attribute values", "<a v='x\r\ny\n\tz'><b w=\"\r\"/></a>", true},
+        {"UTF-8 in names, values and text", "<\xC3\xA9l \xE4\xB8\xAD='\xE4\xB8\xAD\xF0\x9F\x98\x80'>\xC3\xA9 \xE2\x82\xAC</\xC3\xA9l>", true},
+        {"stray high bytes", "<a v='\x80\xFF'>\xC0\xBF x \xF5</a>", true},
+        {"byte-order mark", "\xEF\xBB\xBF<a>\xEF\xBB\xBF<b/>\xEF\xBF\xBE x\xEF\xBB\xBFy</a>", true},
+        {"name characters", "<_a-b.c:d _x.1='v'/>", true},
+        {"DEL counts as a letter", "<\x7F\x7F x\x7F='1'/>", true},
+        {"vertical tab and form feed as space", "<a\v\fx='1'>\v t \f</a>", true},
+        {"quotes of the other kind inside values", "<a x=\"it's\" y='say \"hi\"'/>", true},
+        {"'>' and '<' in attribute values", "<a x='<b>' y=\">\"/>", true},
+        {"comment unterminated at document level", "<a/><!-- x", false},
+        {"duplicate attribute", "<a x='1' x='2'/>", false},
+        {"unquoted attribute value", "<a x=1/>", false},
+        {"attribute without value", "<a x/>", false},
+        {"mismatched end tag", "<a><b></c></a>", false},
+        {"end tag that only starts alike", "<a><b></bb></a>", false},
+        {"unclosed element", "<a><b/>", false},
+        {"text to the end", "<a>text", false},
+        {"'<' as the last byte", "<a>text<", false},
+        {"empty", "", false},
+        {"white space only", " \n\t", false},
+        {"no root element", "<!-- only -->", false},
+        {"text only", "text", false},
+        {"bad empty tag", "<a/ >", false},
+        {"element name cut by the end", "<abc", false},
+        {"broken character reference", "<a>&#x4G;</a>", false},
+        {"character reference without digits", "<a>&#;</a>", false},
+        {"character reference with an upper-case X", "<a>&#X41;</a>", false},
+        {"character reference of seven digits", "<a>&#1234567;</a>", false},
+        {"UTF-8 sequence cut by the end", "<a>\xE2\x82", false},
+        {"UTF-8 sequence cut by the end after the root", "<a/>\xE2\x82", true},
+        {"UTF-8 sequence cut inside text", "<a>\xE2\x82</a>", false},
+        {"UTF-8 sequence swallowing a quote", "<a b=\"\xE0\">\"/>", false},
+        {"byte-order mark between '<' and the name", "<\xEF\xBB\xBF" "a/>", false},
+        {"declaration unterminated", "<?xml version='1.0'", false},
+        {"declaration value unquoted", "<?xml version=1.0?><a/>", false},
+        {"CDATA unterminated", "<a><![CDATA[x</a>", false},
+        {"unknown unterminated", "<a><!x</a>", false},
+        {"embedded NUL ends the text", std::string("<a>x</a>\0<b>", 12), true},
+        {"embedded NUL inside an element", std::string("<a>x\0</a>", 9), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.built, BuiltAsTinyXml(c.text, c.what)) << c.what;
+}
+
+TEST(XmlTreeBuilderTest, LeavesNestingAndAttributesBeyondTheLimitsToTheChecksBeforeTinyXml)
+{
+    std::string deep;
+    for (int i = 0; i < engine::kMaxXmlDepth; ++i)
+        deep += "<a>";
+    std::string closing;
+    for (int i = 0; i < engine::kMaxXmlDepth; ++i)
+        closing += "</a>";
+    EXPECT_TRUE(BuiltAsTinyXml(deep + "<b/>" + closing, "deepest accepted"));
+    EXPECT_FALSE(BuiltAsTinyXml(deep + "<b></b>" + closing, "one level too deep"));
+    EXPECT_THROW(engine::ParseXml(deep + "<b></b>" + closing, "deep"), CBaseException);
+
+    std::string attributes;
+    for (int i = 0; i < engine::kMaxXmlAttributes; ++i)
+        attributes += " a" + std::to_string(i) + "='v'";
+    EXPECT_TRUE(BuiltAsTinyXml("<e" + attributes + "/>", "most attributes"));
+    EXPECT_FALSE(BuiltAsTinyXml("<e" + attributes + " z='v'/>", "one attribute too many"));
+}
+
+TEST(XmlTreeBuilderTest, ErrorsKeepTheirMessagesWhateverPathBuildsTheTree)
+{
+    const std::vector<std::string> texts = {"<a><b></c></a>", "<a>\n\n<b x='1' x='2'/></a>", "", "<a>text",
+                                            "<a>\xE2\x82", "<!-- only -->"};
+    for (const std::string& text : texts) {
+        std::string fast;
+        std::string reference;
+        try {
+            engine::ParseXml(text, "t.odx-d");
+        } catch (const CBaseException& e) {
+            fast = e.what();
+        }
+        try {
+            engine::ParseXmlWithTinyXml(text, "t.odx-d");
+        } catch (const CBaseException& e) {
+            reference = e.what();
+        }
+        EXPECT_FALSE(reference.empty()) << text;
+        EXPECT_EQ(reference, fast) << text;
+    }
+}
+
+TEST(XmlTreeBuilderTest, TreesStayWhileNodesAreRemovedAddedAndCloned)
+{
+    // Nodes of the arena are deleted by TinyXML through their own operator delete; nodes that
+    // TinyXML allocates live beside them. The sanitizer runs catch a mix-up.
+    std::unique_ptr<TiXmlDocument> document =
+        engine::XmlTreeBuilder::Build("<a x='1'><b>t</b><c/><!--k--></a>", "t");
+    ASSERT_NE(nullptr, document);
+    TiXmlElement* root = document->RootElement();
+    ASSERT_TRUE(root->RemoveChild(root->FirstChildElement("b")));
+    root->LinkEndChild(new TiXmlElement("d"));
+    root->SetAttribute("y", "2");
+    root->RemoveAttribute("x");
+    std::unique_ptr<TiXmlNode> copy(root->Clone());
+    EXPECT_STREQ("2", copy->ToElement()->Attribute("y"));
+    EXPECT_NE(nullptr, copy->FirstChildElement("d"));
+    EXPECT_EQ(nullptr, copy->FirstChildElement("b"));
+    document->Clear();
+    EXPECT_EQ(nullptr, document->RootElement());
+}
+
+TEST(XmlTreeBuilderTest, BuildsEveryOdxFileOfOurFixturesAsTinyXml)
+{
+    int files = 0;
+    for (fs::recursive_directory_iterator it(testsupport::DataDir()), end; it != end; ++it) {
+        if (!fs::is_regular_file(it->status()) || !engine::HasOdxExtension(it->path().filename().string()))
+            continue;
+        const std::string text = testsupport::ReadFile(it->path());
+        const bool wellFormed = Reference(text) != nullptr;
+        EXPECT_EQ(wellFormed, BuiltAsTinyXml(text, it->path().string())) << it->path();
+        ++files;
+    }
+    EXPECT_GT(files, 0);
+}
+
+TEST(XmlTreeBuilderTest, BuildsEveryOdxFileOfTheSampleDatabasesAsTinyXml)
+{
+    SKIP_WITHOUT_SAMPLES();
+    for (fs::recursive_directory_iterator it(testsupport::SamplesDir()), end; it != end; ++it) {
+        if (!fs::is_regular_file(it->status()))
+            continue;
+        const std::string file = it->path().filename().string();
+        std::vector<std::pair<std::string, std::string>> texts;  // name, text
+        if (engine::HasOdxExtension(file)) {
+            texts.emplace_back(it->path().string(), testsupport::ReadFile(it->path()));
+        } else if (engine::LowerAscii(it->path().extension().string()) == ".pdx") {
+            const engine::PdxArchive archive(it->path().string(), file);
+            for (const std::string& entry : archive.EntryNames())
+                if (engine::HasOdxExtension(entry))
+                    texts.emplace_back(file + "/" + entry, archive.Read(entry));
+        }
+        for (const auto& [name, text] : texts)
+            EXPECT_TRUE(BuiltAsTinyXml(text, name)) << name;
+    }
+}

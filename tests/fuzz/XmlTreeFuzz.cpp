@@ -1,0 +1,35 @@
+// Fuzz target of the tree builder: whenever it builds a tree of the input, TinyXML (behind the
+// pass that guards it) must accept the input too and build an equal tree, rows and columns
+// included; otherwise the program aborts.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/OdxDocument.h"
+#include "engine/XmlTreeBuilder.h"
+#include "engine/api/OdxException.h"
+#include "tests/engine/XmlTreeDiff.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    const std::unique_ptr<TiXmlDocument> built = engine::XmlTreeBuilder::Build(text, "fuzz");
+    if (!built)
+        return 0;
+    std::unique_ptr<TiXmlDocument> reference;
+    try {
+        reference = engine::ParseXmlWithTinyXml(text, "fuzz");
+    } catch (const CBaseException& e) {
+        std::fprintf(stderr, "built a tree of a text TinyXML refuses: %s\n", e.what());
+        std::abort();
+    }
+    const std::string difference = enginetest::XmlTreeDifference(*built, *reference);
+    if (!difference.empty()) {
+        std::fprintf(stderr, "trees differ: %s\n", difference.c_str());
+        std::abort();
+    }
+    return 0;
+}
