@@ -10,6 +10,7 @@ namespace engine {
 
 IdIndex::IdIndex(const std::vector<OdxDocument>& documents, const std::unordered_set<const TiXmlElement*>& layers)
 {
+    static const std::string kId = "ID";
     for (const OdxDocument& document : documents) {
         m_documentNames[document.xml.get()] = document.name;
         const TiXmlElement* root = document.Root();
@@ -28,9 +29,14 @@ IdIndex::IdIndex(const std::vector<OdxDocument>& documents, const std::unordered
                     m_scopeNames.push_back(ShortNameOf(element));
                     layer = &m_scopeNames.back();
                 }
-                if (const std::string* id = element->Attribute(std::string("ID"))) {
-                    m_entries[*id].push_back(Entry{element, document.xml.get(), container, layer});
-                    ++m_size;
+                if (const std::string* id = element->Attribute(kId)) {
+                    const auto index = static_cast<std::uint32_t>(m_list.size());
+                    m_list.push_back(Entry{element, document.xml.get(), container, layer, kNone});
+                    const auto chain = m_chains.emplace(std::string_view(*id), Chain{index, index});
+                    if (!chain.second) {
+                        m_list[chain.first->second.last].next = index;
+                        chain.first->second.last = index;
+                    }
                 }
                 // Children pushed last-first, so they are visited in document order.
                 for (const TiXmlNode* child = element->LastChild(); child; child = child->PreviousSibling())
@@ -43,23 +49,23 @@ IdIndex::IdIndex(const std::vector<OdxDocument>& documents, const std::unordered
 
 const TiXmlElement* IdIndex::Find(const std::string& id, const std::string& docref, const TiXmlNode* from) const
 {
-    const auto found = m_entries.find(id);
-    if (found == m_entries.end())
+    const auto found = m_chains.find(std::string_view(id));
+    if (found == m_chains.end())
         return nullptr;
-    const std::vector<Entry>& entries = found->second;
+    const Chain chain = found->second;
     if (!docref.empty()) {
-        for (const Entry& entry : entries)
-            if (*entry.container == docref || (entry.layer && *entry.layer == docref))
-                return entry.element;
+        for (std::uint32_t i = chain.first; i != kNone; i = m_list[i].next)
+            if (*m_list[i].container == docref || (m_list[i].layer && *m_list[i].layer == docref))
+                return m_list[i].element;
         return nullptr;
     }
-    if (entries.size() == 1 || !from)
-        return entries.front().element;
+    if (chain.first == chain.last || !from)
+        return m_list[chain.first].element;
     const TiXmlDocument* document = from->GetDocument();
-    for (const Entry& entry : entries)
-        if (entry.document == document)
-            return entry.element;
-    return entries.front().element;
+    for (std::uint32_t i = chain.first; i != kNone; i = m_list[i].next)
+        if (m_list[i].document == document)
+            return m_list[i].element;
+    return m_list[chain.first].element;
 }
 
 const TiXmlElement* IdIndex::Resolve(const TiXmlElement* reference) const

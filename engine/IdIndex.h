@@ -4,8 +4,10 @@
 #ifndef MCD_ENGINE_IDINDEX_H
 #define MCD_ENGINE_IDINDEX_H
 
+#include <cstdint>
 #include <deque>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -37,20 +39,29 @@ public:
     // The name the messages use for the document holding a node.
     std::string DocumentName(const TiXmlNode* node) const;
 
-    std::size_t Size() const { return m_size; }
+    std::size_t Size() const { return m_list.size(); }
 
 private:
+    static constexpr std::uint32_t kNone = ~std::uint32_t(0);
+
     struct Entry {
         const TiXmlElement* element;
         const TiXmlDocument* document;
         const std::string* container;  // short name of the top-level element
         const std::string* layer;      // short name of the enclosing layer, or null
+        std::uint32_t next;            // the next entry of the same ID, in document order
     };
 
-    std::unordered_map<std::string, std::vector<Entry>> m_entries;
+    struct Chain {
+        std::uint32_t first;
+        std::uint32_t last;
+    };
+
+    // IDs as views of the attribute values the documents hold.
+    std::vector<Entry> m_list;
+    std::unordered_map<std::string_view, Chain> m_chains;
     std::unordered_map<const TiXmlDocument*, std::string> m_documentNames;
     std::deque<std::string> m_scopeNames;  // the texts the entries point to
-    std::size_t m_size = 0;
 };
 
 }  // namespace engine

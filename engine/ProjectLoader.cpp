@@ -101,11 +101,24 @@ std::vector<OdxDocument> LoadOdxFile(const std::string& path, const std::string&
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw CBaseException(name + ": cannot open the ODX file");
-    std::ostringstream content;
-    content << in.rdbuf();
+    std::string text;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0 && in) {
+        // Read at once into a text of the file's size.
+        text.resize(static_cast<std::size_t>(size));
+        in.read(&text[0], size);
+        text.resize(static_cast<std::size_t>(in.gcount()));
+    } else {
+        in.clear();
+        std::ostringstream content;
+        content << in.rdbuf();
+        text = content.str();
+    }
     if (in.bad())
         throw CBaseException(name + ": cannot read the ODX file");
-    std::unique_ptr<TiXmlDocument> xml = ParseXml(content.str(), name);
+    std::unique_ptr<TiXmlDocument> xml = ParseXml(text, name);
     if (!HasOdxRoot(*xml))
         throw CBaseException(name + ": not an ODX file: the root element is " + ElementName(xml->RootElement()));
     std::vector<OdxDocument> documents;
