@@ -19,29 +19,46 @@ IdIndex::IdIndex(const std::vector<OdxDocument>& documents, const std::unordered
         for (const TiXmlElement* top = root->FirstChildElement(); top; top = top->NextSiblingElement()) {
             m_scopeNames.push_back(ShortNameOf(top));
             const std::string* container = &m_scopeNames.back();
-            // Depth-first without recursion; each entry carries the enclosing layer's name.
-            std::vector<std::pair<const TiXmlElement*, const std::string*>> pending{{top, nullptr}};
-            while (!pending.empty()) {
-                const TiXmlElement* element = pending.back().first;
-                const std::string* layer = pending.back().second;
-                pending.pop_back();
-                if (layers.count(element)) {
-                    m_scopeNames.push_back(ShortNameOf(element));
-                    layer = &m_scopeNames.back();
-                }
-                if (const std::string* id = element->Attribute(kId)) {
-                    const auto index = static_cast<std::uint32_t>(m_list.size());
-                    m_list.push_back(Entry{element, document.xml.get(), container, layer, kNone});
-                    const auto chain = m_chains.emplace(std::string_view(*id), Chain{index, index});
-                    if (!chain.second) {
-                        m_list[chain.first->second.last].next = index;
-                        chain.first->second.last = index;
+            // Depth-first in document order without recursion, which is the order the nodes lie
+            // in memory; `enclosing` holds the enclosing layers with the layer name each one hides.
+            const std::string* layer = nullptr;
+            std::vector<std::pair<const TiXmlNode*, const std::string*>> enclosing;
+            const TiXmlNode* node = top;
+            for (;;) {
+                const TiXmlElement* element = node->ToElement();
+                if (element) {
+                    if (layers.count(element)) {
+                        enclosing.emplace_back(element, layer);
+                        m_scopeNames.push_back(ShortNameOf(element));
+                        layer = &m_scopeNames.back();
+                    }
+                    if (const std::string* id = element->Attribute(kId)) {
+                        const auto index = static_cast<std::uint32_t>(m_list.size());
+                        m_list.push_back(Entry{element, document.xml.get(), container, layer, kNone});
+                        const auto chain = m_chains.emplace(std::string_view(*id), Chain{index, index});
+                        if (!chain.second) {
+                            m_list[chain.first->second.last].next = index;
+                            chain.first->second.last = index;
+                        }
+                    }
+                    if (element->FirstChild()) {
+                        node = element->FirstChild();
+                        continue;
                     }
                 }
-                // Children pushed last-first, so they are visited in document order.
-                for (const TiXmlNode* child = element->LastChild(); child; child = child->PreviousSibling())
-                    if (const TiXmlElement* childElement = child->ToElement())
-                        pending.emplace_back(childElement, layer);
+                // Leave the node, and its ancestors whose last child it is.
+                for (;;) {
+                    if (!enclosing.empty() && enclosing.back().first == node) {
+                        layer = enclosing.back().second;
+                        enclosing.pop_back();
+                    }
+                    if (node == top || node->NextSibling())
+                        break;
+                    node = node->Parent();
+                }
+                if (node == top)
+                    break;
+                node = node->NextSibling();
             }
         }
     }

@@ -24,11 +24,11 @@ public:
             ::operator delete(block);
     }
 
-    // Blocks of about `bytes` from now on, from 4 KiB to 64 KiB (below the size from which
+    // Blocks of about `bytes` from now on, from 1 KiB to 64 KiB (below the size from which
     // malloc maps and unmaps every block on its own).
     void SetBlockSize(std::size_t bytes)
     {
-        constexpr std::size_t kLeast = std::size_t(4) << 10;
+        constexpr std::size_t kLeast = std::size_t(1) << 10;
         constexpr std::size_t kMost = std::size_t(64) << 10;
         m_blockSize = bytes < kLeast ? kLeast : bytes > kMost ? kMost : bytes;
     }
@@ -59,7 +59,7 @@ private:
     std::vector<char*> m_blocks;
     char* m_next = nullptr;
     std::size_t m_left = 0;
-    std::size_t m_blockSize = std::size_t(4) << 10;
+    std::size_t m_blockSize = std::size_t(1) << 10;
 };
 
 // A TinyXML node whose memory comes from an arena. TinyXML deletes nodes through their virtual
@@ -204,8 +204,9 @@ public:
     {
         m_cursor.row = 0;
         m_cursor.col = 0;
-        // The nodes take a few bytes per byte of text: a small text wastes little of its last block.
-        m_arena.SetBlockSize(text.size());
+        // The nodes take a few bytes per byte of text: blocks of a quarter of the text leave
+        // little unused in the last one.
+        m_arena.SetBlockSize(text.size() / 4);
     }
 
     // Builds the whole tree; false when it holds no root element.
