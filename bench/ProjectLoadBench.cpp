@@ -1,8 +1,10 @@
 // Opening a project in the engine: parsing every ODX file, indexing IDs and resolving layers,
 // then listing the vehicle informations, and closing it again. Over our demo project, the
 // public sample databases when they are present, and large databases generated from our
-// fixtures; prints ODX bytes per second and the heap the open project holds per byte of ODX.
+// fixtures; prints ODX bytes per second, the heap the open project holds per byte of ODX, and
+// the times of opening and of closing.
 
+#include <chrono>
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -19,20 +21,32 @@ namespace {
 
 void Open(benchmark::State& state, const benchgen::BenchStore& store)
 {
+    using Clock = std::chrono::steady_clock;
+    const auto seconds = [](Clock::time_point from) {
+        return std::chrono::duration<double>(Clock::now() - from).count();
+    };
     testsupport::ScopedCurrentDir inStore(store.folder.Path());
     int identity = 0;
-    double heap = 0;
+    double heap = 0, open = 0, close = 0;
     for (auto _ : state) {
         auto* project = reinterpret_cast<CMCDProject*>(&identity);
         const std::size_t before = benchmem::HeapInUse();
+        Clock::time_point start = Clock::now();
         OdxService* service = CreateODXServiceByID_API(project);
         service->OpenProject(store.name);
         benchmark::DoNotOptimize(service->GetVehicleInformationList());
+        open += seconds(start);
         heap += static_cast<double>(benchmem::HeapInUse() - before);
+        start = Clock::now();
         DestoryODXServiceByID_API(project);
+        close += seconds(start);
     }
+    const double n = static_cast<double>(state.iterations());
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * store.odxBytes));
-    state.counters["heap_B/B"] = heap / static_cast<double>(state.iterations()) / static_cast<double>(store.odxBytes);
+    state.counters["heap_B/B"] = heap / n / static_cast<double>(store.odxBytes);
+    state.counters["open_ms"] = 1e3 * open / n;
+    state.counters["close_ms"] = 1e3 * close / n;
+    state.counters["close/open"] = close / open;
 }
 
 void OpenFile(benchmark::State& state, const fs::path& odxFile)

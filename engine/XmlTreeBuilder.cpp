@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -50,7 +51,8 @@ private:
     void Grow(std::size_t size)
     {
         const std::size_t bytes = size > m_blockSize ? size : m_blockSize;
-        m_blocks.reserve(m_blocks.size() + 1);
+        if (m_blocks.size() == m_blocks.capacity())
+            m_blocks.reserve(2 * m_blocks.size() + 8);  // before the block, which must not leak
         m_next = static_cast<char*>(::operator new(bytes));
         m_blocks.push_back(m_next);
         m_left = bytes;
@@ -402,10 +404,15 @@ private:
         return QuotedValue(p, value);
     }
 
+    // A new node at the end of the parent's children (constructed from the arguments, or empty).
     template <class Kind, class... Arguments>
     ArenaNode<Kind>* Link(TiXmlNode& parent, const TiXmlCursor& at, Arguments&&... arguments)
     {
-        auto* node = new (m_arena) ArenaNode<Kind>(at, std::forward<Arguments>(arguments)...);
+        ArenaNode<Kind>* node;
+        if constexpr (sizeof...(Arguments) == 0 && !std::is_default_constructible<Kind>::value)
+            node = new (m_arena) ArenaNode<Kind>(at, "");
+        else
+            node = new (m_arena) ArenaNode<Kind>(at, std::forward<Arguments>(arguments)...);
         parent.LinkEndChild(node);
         return node;
     }
@@ -434,7 +441,7 @@ private:
         if (*end == '\0')
             Refuse();
         const std::size_t length = static_cast<std::size_t>(end - name);
-        ArenaNode<TiXmlElement>* element = Link<TiXmlElement>(parent, at, "");
+        ArenaNode<TiXmlElement>* element = Link<TiXmlElement>(parent, at);
         element->TakeValue(std::string(name, length));
         int attributes = 0;
         for (;;) {
@@ -520,42 +527,40 @@ private:
         if (p[1] == '\0')
             Refuse();
         if (!Blank(m_scratch))
-            Link<TiXmlText>(*m_open.back().element, at, "")->TakeValue(std::string(m_scratch));
+            Link<TiXmlText>(*m_open.back().element, at)->TakeValue(std::string(m_scratch));
         return p;
     }
 
-    const char* Comment(const char* p, TiXmlNode& parent)
+    // A node whose value runs from `skip` bytes past its '<' up to `end`; past the `end`.
+    template <class Kind>
+    const char* Delimited(const char* p, TiXmlNode& parent, std::size_t skip, const char* end,
+                          ArenaNode<Kind>** made = nullptr)
     {
         const TiXmlCursor at = Stamp(p);
-        const char* end = std::strstr(p + 4, "-->");
-        if (!end)
+        const char* found = std::strstr(p + skip, end);
+        if (!found)
             Refuse();
-        Link<TiXmlComment>(parent, at)->TakeValue(std::string(p + 4, end));
-        return end + 3;
+        ArenaNode<Kind>* node = Link<Kind>(parent, at);
+        node->TakeValue(std::string(p + skip, found));
+        if (made)
+            *made = node;
+        return found + std::strlen(end);
     }
+
+    const char* Comment(const char* p, TiXmlNode& parent) { return Delimited<TiXmlComment>(p, parent, 4, "-->"); }
 
     const char* Cdata(const char* p, TiXmlNode& parent)
     {
-        const TiXmlCursor at = Stamp(p);
-        const char* end = std::strstr(p + 9, "]]>");
-        if (!end || end[3] == '\0')
-            Refuse();
-        ArenaNode<TiXmlText>* text = Link<TiXmlText>(parent, at, "");
-        text->TakeValue(std::string(p + 9, end));
+        ArenaNode<TiXmlText>* text = nullptr;
+        p = Delimited(p, parent, 9, "]]>", &text);
         text->SetCDATA(true);
-        return end + 3;
+        if (*p == '\0')
+            Refuse();
+        return p;
     }
 
     // Anything else TinyXML keeps unread up to the first '>'.
-    const char* Unknown(const char* p, TiXmlNode& parent)
-    {
-        const TiXmlCursor at = Stamp(p);
-        const char* end = std::strchr(p + 1, '>');
-        if (!end)
-            Refuse();
-        Link<TiXmlUnknown>(parent, at)->TakeValue(std::string(p + 1, end));
-        return end + 1;
-    }
+    const char* Unknown(const char* p, TiXmlNode& parent) { return Delimited<TiXmlUnknown>(p, parent, 1, ">"); }
 
     // "<?xml", then version, encoding and standalone values among whatever else up to a '>'.
     const char* Declaration(const char* p, TiXmlNode& parent)
