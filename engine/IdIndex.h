@@ -1,6 +1,7 @@
 // The index of every element with an ID attribute across a project's documents, and the
 // resolution of ID-REFs through it (DOCREF naming the container or layer to look in). Built
-// once while the database loads, read-only afterwards; the documents own the nodes.
+// once while the database loads, read-only afterwards; the documents own the nodes and the ID
+// texts the index is keyed by, and outlive it.
 #ifndef MCD_ENGINE_IDINDEX_H
 #define MCD_ENGINE_IDINDEX_H
 

@@ -91,4 +91,34 @@ TEST_F(DocrefAcrossFiles, IndexesEveryIdOfEveryDocument)
     EXPECT_EQ("ProjectDoc/Docref/Docref.pdx/b.odx-d", ids.DocumentName(b->RootElement()));
 }
 
+TEST(IdIndexScopes, AnIdCarriesTheLayersThatEncloseItAndNoOther)
+{
+    // Layers nested in layers' siblings: the index walks the document in order and must leave
+    // each layer's scope where the layer ends, also for a layer without children.
+    const std::string c = Container(
+        "ContC", "<PROTOCOLS>" + Protocol("PR.Empty", "PR_Empty") +
+                     "<PROTOCOL ID=\"PR.Outer\"><SHORT-NAME>PR_Outer</SHORT-NAME><X><Y ID=\"In.Outer\"/></X></PROTOCOL>"
+                     "<Z ID=\"After.Outer\"/></PROTOCOLS><W ID=\"After.Protocols\"/>");
+    ProjectStore store;
+    Service service;
+    store.AddPdx("Scopes", {{"c.odx-d", c}});
+    ASSERT_EQ(0, service->OpenProject("Scopes"));
+    const engine::IdIndex& ids = service.Database().Ids();
+    struct Case {
+        const char* id;
+        const char* docref;
+        bool found;
+    };
+    const Case cases[] = {
+        {"In.Outer", "PR_Outer", true},         {"In.Outer", "ContC", true},
+        {"In.Outer", "PR_Empty", false},        {"After.Outer", "PR_Outer", false},
+        {"After.Outer", "ContC", true},         {"After.Protocols", "PR_Outer", false},
+        {"After.Protocols", "PR_Empty", false}, {"After.Protocols", "ContC", true},
+        {"PR.Empty", "PR_Empty", true},         {"PR.Outer", "PR_Outer", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.found, ids.Find(c.id, c.docref, nullptr) != nullptr) << c.id << " in " << c.docref;
+    EXPECT_EQ(6u, ids.Size());
+}
+
 }  // namespace
