@@ -81,6 +81,8 @@ TEST(XmlTreeBuilderTest, BuildsWhatTinyXmlBuildsAndLeavesTheRestToIt)
         {"stray high bytes", "<a v='\x80\xFF'>\xC0\xBF x \xF5</a>", true},
         {"byte-order mark", "\xEF\xBB\xBF<a>\xEF\xBB\xBF<b/>\xEF\xBF\xBE x\xEF\xBB\xBFy</a>", true},
         {"name characters", "<_a-b.c:d _x.1='v'/>", true},
+        {"byte-order marks count no column, U+FFFD one", "<a\xEF\xBB\xBF\xEF\xBF\xBD x='1'>\xEF\xBF\xBD<b/></a\xEF\xBB\xBF\xEF\xBF\xBD>", true},
+        {"a lead byte in a name steps the columns over the next bytes", "<\xE0 a='1'><b/></\xE0>\n<c\xF0 d='2'/>", true},
         {"DEL counts as a letter", "<\x7F\x7F x\x7F='1'/>", true},
         {"vertical tab and form feed as space", "<a\v\fx='1'>\v t \f</a>", true},
         {"quotes of the other kind inside values", "<a x=\"it's\" y='say \"hi\"'/>", true},
