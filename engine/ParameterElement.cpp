@@ -59,31 +59,22 @@ struct ParamChildren {
 
     explicit ParamChildren(const TiXmlElement* param)
     {
-        for (const TiXmlElement* child = param->FirstChildElement(); child; child = child->NextSiblingElement()) {
-            const std::string& name = child->ValueStr();
-            const TiXmlElement** slot = nullptr;
-            switch (name.size()) {
-            case 7:
-                slot = name == "DOP-REF" ? &dopRef : nullptr;
-                break;
-            case 9:
-                slot = name == "DOP-SNREF" ? &dopSnref : nullptr;
-                break;
-            case 12:
-                slot = name == "BIT-POSITION" ? &bitPosition : nullptr;
-                break;
-            case 13:
-                slot = name == "BYTE-POSITION" ? &bytePosition : nullptr;
-                break;
-            case 15:
-                slot = name == "DIAG-CODED-TYPE" ? &diagCodedType : nullptr;
-                break;
-            default:
-                break;
-            }
-            if (slot && !*slot)
-                *slot = child;
-        }
+        struct Wanted {
+            std::string name;
+            const TiXmlElement* ParamChildren::*slot;
+        };
+        static const Wanted kWanted[] = {
+            {"BYTE-POSITION", &ParamChildren::bytePosition}, {"BIT-POSITION", &ParamChildren::bitPosition},
+            {"DOP-REF", &ParamChildren::dopRef},             {"DOP-SNREF", &ParamChildren::dopSnref},
+            {"DIAG-CODED-TYPE", &ParamChildren::diagCodedType},
+        };
+        for (const TiXmlElement* child = param->FirstChildElement(); child; child = child->NextSiblingElement())
+            for (const Wanted& wanted : kWanted)
+                if (child->ValueStr() == wanted.name) {
+                    if (!(this->*wanted.slot))
+                        this->*wanted.slot = child;
+                    break;
+                }
     }
 };
 
