@@ -22,51 +22,41 @@ namespace {
 // cycle of references) counts as not fixed.
 constexpr int kMaxDataDepth = 32;
 
-// A name of the data with its length: looked-up names are compared by length first.
-#define MCD_NAMED(text) text, sizeof text - 1
-
+// Names are texts so that a look-up compares lengths first.
 struct NamedCode {
-    const char* name;
-    std::size_t length;
+    std::string name;
     std::uint32_t code;
 };
 
 const NamedCode kBaseDataTypes[] = {
-    {MCD_NAMED("A_UINT32"), kDataUint32},
-    {MCD_NAMED("A_INT32"), kDataInt32},
-    {MCD_NAMED("A_ASCIISTRING"), kDataAsciiString},
-    {MCD_NAMED("A_BYTEFIELD"), kDataByteField},
-    {MCD_NAMED("A_FLOAT32"), kDataFloat32},
-    {MCD_NAMED("A_FLOAT64"), kDataFloat64},
-    {MCD_NAMED("A_UNICODE2STRING"), kDataUnicode2String},
-    {MCD_NAMED("A_UTF8STRING"), kDataUtf8String},
+    {"A_UINT32", kDataUint32},
+    {"A_INT32", kDataInt32},
+    {"A_ASCIISTRING", kDataAsciiString},
+    {"A_BYTEFIELD", kDataByteField},
+    {"A_FLOAT32", kDataFloat32},
+    {"A_FLOAT64", kDataFloat64},
+    {"A_UNICODE2STRING", kDataUnicode2String},
+    {"A_UTF8STRING", kDataUtf8String},
 };
 
 struct NamedKind {
-    const char* name;
-    std::size_t length;
+    std::string name;
     LayerItemKind kind;
 };
 
 const NamedKind kDataObjectKinds[] = {
-    {MCD_NAMED("DATA-OBJECT-PROP"), LayerItemKind::DataObjectProp},
-    {MCD_NAMED("DTC-DOP"), LayerItemKind::DtcDop},
-    {MCD_NAMED("STRUCTURE"), LayerItemKind::Structure},
-    {MCD_NAMED("STATIC-FIELD"), LayerItemKind::StaticField},
-    {MCD_NAMED("DYNAMIC-LENGTH-FIELD"), LayerItemKind::DynamicLengthField},
-    {MCD_NAMED("DYNAMIC-ENDMARKER-FIELD"), LayerItemKind::DynamicEndmarkerField},
-    {MCD_NAMED("END-OF-PDU-FIELD"), LayerItemKind::EndOfPduField},
-    {MCD_NAMED("MUX"), LayerItemKind::Mux},
-    {MCD_NAMED("ENV-DATA-DESC"), LayerItemKind::EnvDataDesc},
-    {MCD_NAMED("ENV-DATA"), LayerItemKind::EnvData},
+    {"DATA-OBJECT-PROP", LayerItemKind::DataObjectProp},
+    {"DTC-DOP", LayerItemKind::DtcDop},
+    {"STRUCTURE", LayerItemKind::Structure},
+    {"STATIC-FIELD", LayerItemKind::StaticField},
+    {"DYNAMIC-LENGTH-FIELD", LayerItemKind::DynamicLengthField},
+    {"DYNAMIC-ENDMARKER-FIELD", LayerItemKind::DynamicEndmarkerField},
+    {"END-OF-PDU-FIELD", LayerItemKind::EndOfPduField},
+    {"MUX", LayerItemKind::Mux},
+    {"ENV-DATA-DESC", LayerItemKind::EnvDataDesc},
+    {"ENV-DATA", LayerItemKind::EnvData},
 };
 
-#undef MCD_NAMED
-
-bool SameName(const char* text, std::size_t size, const char* name, std::size_t length)
-{
-    return size == length && std::memcmp(text, name, length) == 0;
-}
 
 std::string Trimmed(const std::string& text)
 {
@@ -254,7 +244,7 @@ std::uint32_t BaseDataTypeCode(const char* baseDataType)
     if (!baseDataType)
         return kDataNone;
     for (const NamedCode& entry : kBaseDataTypes)
-        if (std::strcmp(baseDataType, entry.name) == 0)
+        if (entry.name == baseDataType)
             return entry.code;
     return kDataNone;
 }
@@ -262,7 +252,7 @@ std::uint32_t BaseDataTypeCode(const char* baseDataType)
 std::uint32_t BaseDataTypeCode(const std::string& baseDataType)
 {
     for (const NamedCode& entry : kBaseDataTypes)
-        if (SameName(baseDataType.data(), baseDataType.size(), entry.name, entry.length))
+        if (entry.name == baseDataType)
             return entry.code;
     return kDataNone;
 }
@@ -290,9 +280,8 @@ bool DataObjectKindOf(const TiXmlElement* element, LayerItemKind& kind)
 {
     if (!element)
         return false;
-    const std::string& name = element->ValueStr();
     for (const NamedKind& entry : kDataObjectKinds)
-        if (SameName(name.data(), name.size(), entry.name, entry.length)) {
+        if (entry.name == element->ValueStr()) {
             kind = entry.kind;
             return true;
         }
