@@ -22,19 +22,25 @@ namespace {
 // cycle of references) counts as not fixed.
 constexpr int kMaxDataDepth = 32;
 
+// Names are texts so that a look-up compares lengths first.
 struct NamedCode {
-    const char* name;
+    std::string name;
     std::uint32_t code;
 };
 
 const NamedCode kBaseDataTypes[] = {
-    {"A_ASCIISTRING", kDataAsciiString}, {"A_BYTEFIELD", kDataByteField}, {"A_FLOAT32", kDataFloat32},
-    {"A_FLOAT64", kDataFloat64},         {"A_INT32", kDataInt32},         {"A_UINT32", kDataUint32},
-    {"A_UNICODE2STRING", kDataUnicode2String}, {"A_UTF8STRING", kDataUtf8String},
+    {"A_UINT32", kDataUint32},
+    {"A_INT32", kDataInt32},
+    {"A_ASCIISTRING", kDataAsciiString},
+    {"A_BYTEFIELD", kDataByteField},
+    {"A_FLOAT32", kDataFloat32},
+    {"A_FLOAT64", kDataFloat64},
+    {"A_UNICODE2STRING", kDataUnicode2String},
+    {"A_UTF8STRING", kDataUtf8String},
 };
 
 struct NamedKind {
-    const char* name;
+    std::string name;
     LayerItemKind kind;
 };
 
@@ -51,6 +57,7 @@ const NamedKind kDataObjectKinds[] = {
     {"ENV-DATA", LayerItemKind::EnvData},
 };
 
+
 std::string Trimmed(const std::string& text)
 {
     const std::size_t first = text.find_first_not_of(" \t\r\n");
@@ -60,18 +67,35 @@ std::string Trimmed(const std::string& text)
     return text.substr(first, last - first + 1);
 }
 
-bool ParseInt64(const std::string& text, std::int64_t& value)
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+bool IsSpace(char c) { return IsBlank(c) || c == '\f' || c == '\v'; }
+
+// A decimal integer with whitespace before it and blanks after it (any whitespace after it
+// when `spaceAfter`: the text as flattening would trim it).
+bool ParseInt64(const char* text, std::int64_t& value, bool spaceAfter)
 {
-    const std::string trimmed = Trimmed(text);
-    if (trimmed.empty())
+    while (IsSpace(*text))
+        ++text;
+    if (*text == '\0')
         return false;
     errno = 0;
     char* end = nullptr;
-    const long long parsed = std::strtoll(trimmed.c_str(), &end, 10);
+    const long long parsed = std::strtoll(text, &end, 10);
+    if (end == text)
+        return false;
+    while (spaceAfter ? IsSpace(*end) : IsBlank(*end))
+        ++end;
     if (errno != 0 || *end != '\0')
         return false;
     value = parsed;
     return true;
+}
+
+bool ParseInt64(const std::string& text, std::int64_t& value)
+{
+    // Inner NULs make no number.
+    return text.find('\0') == std::string::npos && ParseInt64(text.c_str(), value, false);
 }
 
 bool ParseDouble(const std::string& text, double& value)
@@ -215,10 +239,20 @@ std::string IntegerText(double value)
 
 }  // namespace
 
+std::uint32_t BaseDataTypeCode(const char* baseDataType)
+{
+    if (!baseDataType)
+        return kDataNone;
+    for (const NamedCode& entry : kBaseDataTypes)
+        if (entry.name == baseDataType)
+            return entry.code;
+    return kDataNone;
+}
+
 std::uint32_t BaseDataTypeCode(const std::string& baseDataType)
 {
     for (const NamedCode& entry : kBaseDataTypes)
-        if (baseDataType == entry.name)
+        if (entry.name == baseDataType)
             return entry.code;
     return kDataNone;
 }
@@ -247,7 +281,7 @@ bool DataObjectKindOf(const TiXmlElement* element, LayerItemKind& kind)
     if (!element)
         return false;
     for (const NamedKind& entry : kDataObjectKinds)
-        if (element->ValueStr() == entry.name) {
+        if (entry.name == element->ValueStr()) {
             kind = entry.kind;
             return true;
         }
@@ -260,6 +294,24 @@ bool IsDataObject(const TiXmlElement* element, LayerItemKind kind)
     return DataObjectKindOf(element, actual) && actual == kind;
 }
 
+namespace {
+
+// The lengths of a DIAG-CODED-TYPE of that xsi:type.
+void ReadLengths(const TiXmlElement* diagCodedType, const char* lengthKind, std::int32_t& bitLength,
+                 std::int32_t& minLength, std::int32_t& maxLength)
+{
+    if (!lengthKind)
+        return;
+    if (std::strcmp(lengthKind, "STANDARD-LENGTH-TYPE") == 0)
+        bitLength = std::max(ChildInt32(diagCodedType, "BIT-LENGTH", -1), -1);
+    if (std::strcmp(lengthKind, "MIN-MAX-LENGTH-TYPE") == 0) {
+        minLength = std::max(ChildInt32(diagCodedType, "MIN-LENGTH", -1), -1);
+        maxLength = std::max(ChildInt32(diagCodedType, "MAX-LENGTH", -1), -1);
+    }
+}
+
+}  // namespace
+
 CodedType ReadCodedType(const TiXmlElement* diagCodedType)
 {
     CodedType type;
@@ -267,13 +319,19 @@ CodedType ReadCodedType(const TiXmlElement* diagCodedType)
         return type;
     type.lengthKind = Attribute(diagCodedType, "xsi:type");
     type.baseDataType = Attribute(diagCodedType, "BASE-DATA-TYPE");
-    if (type.lengthKind == "STANDARD-LENGTH-TYPE")
-        type.bitLength = std::max(ChildInt32(diagCodedType, "BIT-LENGTH", -1), -1);
-    if (type.lengthKind == "MIN-MAX-LENGTH-TYPE") {
-        type.minLength = std::max(ChildInt32(diagCodedType, "MIN-LENGTH", -1), -1);
-        type.maxLength = std::max(ChildInt32(diagCodedType, "MAX-LENGTH", -1), -1);
-    }
+    ReadLengths(diagCodedType, diagCodedType->Attribute("xsi:type"), type.bitLength, type.minLength, type.maxLength);
     return type;
+}
+
+CodedLengths ReadCodedLengths(const TiXmlElement* diagCodedType)
+{
+    CodedLengths lengths;
+    if (!diagCodedType)
+        return lengths;
+    lengths.baseDataType = BaseDataTypeCode(diagCodedType->Attribute("BASE-DATA-TYPE"));
+    ReadLengths(diagCodedType, diagCodedType->Attribute("xsi:type"), lengths.bitLength, lengths.minLength,
+                lengths.maxLength);
+    return lengths;
 }
 
 PhysicalType ReadPhysicalType(const TiXmlElement* dataObject)
@@ -337,9 +395,14 @@ std::uint32_t DataTypeOfDataObject(const TiXmlElement* dataObject)
 
 bool ReadInt32(const TiXmlElement* element, std::int32_t& value)
 {
+    if (!element)
+        return false;
     std::int64_t parsed = 0;
-    if (!element || !ParseInt64(FlatText(element), parsed) || parsed < std::numeric_limits<std::int32_t>::min() ||
-        parsed > std::numeric_limits<std::int32_t>::max())
+    // An element of one text is read in place; others by their flattened text.
+    const TiXmlNode* only = element->FirstChild();
+    const TiXmlText* text = only && only == element->LastChild() ? only->ToText() : nullptr;
+    if (!(text ? ParseInt64(text->Value(), parsed, true) : ParseInt64(FlatText(element), parsed)) ||
+        parsed < std::numeric_limits<std::int32_t>::min() || parsed > std::numeric_limits<std::int32_t>::max())
         return false;
     value = static_cast<std::int32_t>(parsed);
     return true;
@@ -347,13 +410,17 @@ bool ReadInt32(const TiXmlElement* element, std::int32_t& value)
 
 std::int32_t ChildInt32(const TiXmlElement* parent, const char* name, std::int32_t absent)
 {
-    const TiXmlElement* child = Child(parent, name);
-    if (!child)
+    return Int32Of(Child(parent, name), absent);
+}
+
+std::int32_t Int32Of(const TiXmlElement* element, std::int32_t absent)
+{
+    if (!element)
         return absent;
     std::int32_t value = absent;
-    if (!ReadInt32(child, value)) {
-        LogDataDefect(child, std::string(name) + " \"" + FlatText(child) + "\" at line " + std::to_string(child->Row()) +
-                      " is no integer, ignored");
+    if (!ReadInt32(element, value)) {
+        LogDataDefect(element, element->ValueStr() + " \"" + FlatText(element) + "\" at line " +
+                                   std::to_string(element->Row()) + " is no integer, ignored");
         return absent;
     }
     return value;
@@ -378,10 +445,16 @@ const TiXmlElement* DataScope::ResolveId(const TiXmlElement* reference) const
 
 const TiXmlElement* DataScope::DataObjectOfParam(const TiXmlElement* param) const
 {
-    if (const TiXmlElement* reference = Child(param, "DOP-REF"))
-        return ResolveId(reference);
-    if (const TiXmlElement* snref = Child(param, "DOP-SNREF")) {
-        const LayerItem* item = m_layer.ResolveDataObjectSnref(snref);
+    const TiXmlElement* reference = Child(param, "DOP-REF");
+    return DataObjectOf(reference, reference ? nullptr : Child(param, "DOP-SNREF"));
+}
+
+const TiXmlElement* DataScope::DataObjectOf(const TiXmlElement* dopRef, const TiXmlElement* dopSnref) const
+{
+    if (dopRef)
+        return ResolveId(dopRef);
+    if (dopSnref) {
+        const LayerItem* item = m_layer.ResolveDataObjectSnref(dopSnref);
         return item ? item->element : nullptr;
     }
     return nullptr;

@@ -46,6 +46,7 @@ enum DataTypeCode : std::uint32_t {
 
 // The code of a BASE-DATA-TYPE text ("A_UINT32" -> 11); kDataNone for any other text.
 std::uint32_t BaseDataTypeCode(const std::string& baseDataType);
+std::uint32_t BaseDataTypeCode(const char* baseDataType);
 
 // Whether parameters of that data type are structured (no unit, no default values).
 bool IsStructuredDataType(std::uint32_t dataType);
@@ -66,6 +67,15 @@ struct CodedType {
     std::int32_t maxLength = -1;  // MAX-LENGTH of a MIN-MAX-LENGTH-TYPE, in bytes
 };
 CodedType ReadCodedType(const TiXmlElement* diagCodedType);
+
+// The data-type code and lengths of a DIAG-CODED-TYPE, read without copying its texts.
+struct CodedLengths {
+    std::uint32_t baseDataType = 255;  // BaseDataTypeCode of BASE-DATA-TYPE
+    std::int32_t bitLength = -1;
+    std::int32_t minLength = -1;
+    std::int32_t maxLength = -1;
+};
+CodedLengths ReadCodedLengths(const TiXmlElement* diagCodedType);
 
 // The PHYSICAL-TYPE of a data object; radix 10 and no precision (-1) when not given.
 struct PhysicalType {
@@ -90,6 +100,9 @@ bool ReadInt32(const TiXmlElement* element, std::int32_t& value);
 // is logged and answers `absent` as well.
 std::int32_t ChildInt32(const TiXmlElement* parent, const char* name, std::int32_t absent);
 
+// The same for the element itself (null answers `absent`).
+std::int32_t Int32Of(const TiXmlElement* element, std::int32_t absent);
+
 // References as the viewed layer resolves them: ID-REFs through the project's ID index,
 // SNREFs by short name in the layer's view. Every miss is logged (by the index or the layer).
 class DataScope {
@@ -108,6 +121,8 @@ public:
 
     // The data object of a PARAM (DOP-REF, DOP-SNREF), or null.
     const TiXmlElement* DataObjectOfParam(const TiXmlElement* param) const;
+    // The same from a PARAM's DOP-REF and DOP-SNREF (either may be null; the REF wins).
+    const TiXmlElement* DataObjectOf(const TiXmlElement* dopRef, const TiXmlElement* dopSnref) const;
 
     // The DATA-OBJECT-PROP that DATA-OBJECT-PROP-REF or -SNREF below `holder` names, or null.
     const TiXmlElement* DataObjectPropOf(const TiXmlElement* holder) const;

@@ -26,26 +26,57 @@ const TiXmlElement* Child(const TiXmlElement* parent, const char* name)
     return parent ? parent->FirstChildElement(name) : nullptr;
 }
 
+namespace {
+
+// Steps of a path followed without a copy on the heap for the paths the engine uses.
+constexpr std::size_t kInlineSteps = 8;
+
+// Appends the elements reached from `element` along `steps[step..count)`, depth first
+// (which is document order for every step).
+void CollectAt(const TiXmlElement* element, const char* const* steps, std::size_t step, std::size_t count,
+               std::vector<const TiXmlElement*>& found)
+{
+    if (step == count) {
+        found.push_back(element);
+        return;
+    }
+    for (const TiXmlElement* child = element->FirstChildElement(steps[step]); child;
+         child = child->NextSiblingElement(steps[step]))
+        CollectAt(child, steps, step + 1, count, found);
+}
+
+}  // namespace
+
 std::vector<const TiXmlElement*> ElementsAt(const TiXmlElement* parent, const std::string& path)
 {
-    std::vector<const TiXmlElement*> current;
-    if (parent)
-        current.push_back(parent);
+    std::vector<const TiXmlElement*> found;
+    if (!parent)
+        return found;
+    // The steps as NUL-terminated names inside one copy of the path.
+    std::string names = path;
+    const char* inlineSteps[kInlineSteps];
+    std::vector<const char*> moreSteps;
+    std::size_t count = 0;
+    auto add = [&](const char* step) {
+        if (count < kInlineSteps) {
+            inlineSteps[count++] = step;
+            return;
+        }
+        if (moreSteps.empty())
+            moreSteps.assign(inlineSteps, inlineSteps + kInlineSteps);
+        moreSteps.push_back(step);
+        ++count;
+    };
     std::size_t start = 0;
-    while (start <= path.size() && !current.empty()) {
-        std::size_t end = path.find('/', start);
-        if (end == std::string::npos)
-            end = path.size();
-        const std::string step = path.substr(start, end - start);
-        std::vector<const TiXmlElement*> next;
-        for (const TiXmlElement* element : current)
-            for (const TiXmlElement* child = element->FirstChildElement(step); child;
-                 child = child->NextSiblingElement(step))
-                next.push_back(child);
-        current = std::move(next);
+    for (std::size_t end = names.find('/'); end != std::string::npos; end = names.find('/', start)) {
+        names[end] = '\0';
+        add(names.c_str() + start);
         start = end + 1;
     }
-    return current;
+    add(names.c_str() + start);
+    found.reserve(8);
+    CollectAt(parent, moreSteps.empty() ? inlineSteps : moreSteps.data(), 0, count, found);
+    return found;
 }
 
 std::string Attribute(const TiXmlElement* element, const char* name)

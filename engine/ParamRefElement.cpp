@@ -1,5 +1,7 @@
 #include "engine/ParamRefElement.h"
 
+#include <cstring>
+
 #include "engine/DataObject.h"
 #include "engine/DiagLayer.h"
 #include "engine/EngineLog.h"
@@ -38,8 +40,9 @@ ResponseParameterElement::ResponseParameterElement(LoadedProject& project, const
                                                    const TiXmlElement* param)
     : ParamRefElement(project, layer, param)
 {
-    const CodedType coded = ReadCodedType(Child(param, "DIAG-CODED-TYPE"));
-    if (Attribute(param, "xsi:type") == "NRC-CONST")
+    const char* type = param->Attribute("xsi:type");
+    if (type && std::strcmp(type, "NRC-CONST") == 0) {
+        const CodedType coded = ReadCodedType(Child(param, "DIAG-CODED-TYPE"));
         for (const TiXmlElement* value : ElementsAt(param, "CODED-VALUES/CODED-VALUE")) {
             if (m_values.size() == kMaxNrcConstValues)
                 break;
@@ -50,6 +53,7 @@ ResponseParameterElement::ResponseParameterElement(LoadedProject& project, const
             CopyCut(decimal.empty() ? text : decimal, entry.text, kNrcConstValueBytes);
             m_values.push_back(entry);
         }
+    }
     m_nrcConstValues.count = static_cast<std::int32_t>(m_values.size());
     m_nrcConstValues.values = m_values.data();
 }

@@ -13,6 +13,7 @@
 #include "engine/LoadedProject.h"
 #include "engine/NamedElement.h"
 #include "engine/NamedList.h"
+#include "engine/EngineText.h"
 #include "engine/OnceFlag.h"
 #include "engine/ParameterElement.h"
 #include "engine/api/OdxElements.h"
@@ -26,13 +27,21 @@ class DiagLayer;
 // reference is logged.
 const TiXmlElement* LengthKeyParam(const DiagLayer& layer, const TiXmlElement* dataObject, const TiXmlElement* param);
 
-// What request and response parameters share; `Self` is the concrete class.
+// What request and response parameters share; `Self` is the concrete class. A PARAM with a
+// name of its own gives its names through its parameter element, made with it; one without
+// (which the parameter element names after its data object) keeps its own empty names and
+// makes the parameter element when it is asked for.
 template <class Kind, class Self>
-class ParamRefElement : public NamedElement<Kind> {
+class ParamRefElement : public Kind {
 public:
     ParamRefElement(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* param)
-        : NamedElement<Kind>(TextsOf(param)), m_project(project), m_layer(layer), m_param(param)
+        : m_project(project), m_layer(layer), m_param(param)
     {
+        ElementTexts texts = TextsOf(param);
+        if (texts.shortName.empty())
+            m_ownTexts.reset(new ElementTexts(std::move(texts)));
+        else
+            m_parameter = ParameterElement::For(project, layer, param, std::move(texts));
     }
 
     // The element of the PARAM seen from `layer`: the same on every call.
@@ -42,8 +51,34 @@ public:
                                         [&] { return std::make_unique<Self>(project, layer, param); });
     }
 
+    std::int32_t GetDescription(char* text) override
+    {
+        if (m_parameter)
+            return m_parameter->GetDescription(text);
+        CopyCut(m_ownTexts->description, text, kElementTextBytes);
+        return 0;
+    }
+    void GetLongName(char* text) override
+    {
+        if (m_parameter)
+            m_parameter->GetLongName(text);
+        else
+            CopyCut(m_ownTexts->longName, text, kElementTextBytes);
+    }
+    void GetShortName(char* text) override
+    {
+        if (m_parameter)
+            m_parameter->GetShortName(text);
+        else
+            CopyCut(m_ownTexts->shortName, text, kElementTextBytes);
+    }
+    const std::string& ShortName() const { return m_parameter ? m_parameter->ShortName() : m_ownTexts->shortName; }
+
     // Never null.
-    OdxParameterElement* GetParameter() override { return ParameterOf(m_project, m_layer, m_param); }
+    OdxParameterElement* GetParameter() override
+    {
+        return m_parameter ? m_parameter : ParameterOf(m_project, m_layer, m_param);
+    }
 
     // Null for a parameter without a length key.
     Kind* GetLengthKey() override
@@ -64,6 +99,8 @@ private:
     LoadedProject& m_project;
     const DiagLayer& m_layer;
     const TiXmlElement* m_param;
+    ParameterElement* m_parameter = nullptr;
+    std::unique_ptr<const ElementTexts> m_ownTexts;
     OnceFlag m_lengthKeyOnce;
     Self* m_lengthKey = nullptr;
 };

@@ -37,15 +37,46 @@ const NamedType kParameterTypes[] = {
     {"TABLE-ENTRY", kParamTableEntry}, {"NRC-CONST", kParamNrcConst},
 };
 
-bool ParameterTypeOf(const std::string& xsiType, std::uint32_t& code)
+bool ParameterTypeOf(const char* xsiType, std::uint32_t& code)
 {
+    if (!xsiType)
+        return false;
     for (const NamedType& entry : kParameterTypes)
-        if (xsiType == entry.name) {
+        if (std::strcmp(xsiType, entry.name) == 0) {
             code = entry.code;
             return true;
         }
     return false;
 }
+
+// The children of a PARAM that reading it needs, found in one pass (the first of each name).
+struct ParamChildren {
+    const TiXmlElement* bytePosition = nullptr;
+    const TiXmlElement* bitPosition = nullptr;
+    const TiXmlElement* dopRef = nullptr;
+    const TiXmlElement* dopSnref = nullptr;
+    const TiXmlElement* diagCodedType = nullptr;
+
+    explicit ParamChildren(const TiXmlElement* param)
+    {
+        struct Wanted {
+            std::string name;
+            const TiXmlElement* ParamChildren::*slot;
+        };
+        static const Wanted kWanted[] = {
+            {"BYTE-POSITION", &ParamChildren::bytePosition}, {"BIT-POSITION", &ParamChildren::bitPosition},
+            {"DOP-REF", &ParamChildren::dopRef},             {"DOP-SNREF", &ParamChildren::dopSnref},
+            {"DIAG-CODED-TYPE", &ParamChildren::diagCodedType},
+        };
+        for (const TiXmlElement* child = param->FirstChildElement(); child; child = child->NextSiblingElement())
+            for (const Wanted& wanted : kWanted)
+                if (child->ValueStr() == wanted.name) {
+                    if (!(this->*wanted.slot))
+                        this->*wanted.slot = child;
+                    break;
+                }
+    }
+};
 
 std::string Location(const TiXmlElement* node)
 {
@@ -134,12 +165,10 @@ void WriteValue(const std::string& text, std::uint32_t dataType, std::int32_t& t
     CopyCut(text, buffer, bytes);
 }
 
-bool IsField(const TiXmlElement* dataObject)
+bool IsFieldKind(LayerItemKind kind)
 {
-    return IsDataObject(dataObject, LayerItemKind::StaticField) ||
-           IsDataObject(dataObject, LayerItemKind::DynamicLengthField) ||
-           IsDataObject(dataObject, LayerItemKind::DynamicEndmarkerField) ||
-           IsDataObject(dataObject, LayerItemKind::EndOfPduField);
+    return kind == LayerItemKind::StaticField || kind == LayerItemKind::DynamicLengthField ||
+           kind == LayerItemKind::DynamicEndmarkerField || kind == LayerItemKind::EndOfPduField;
 }
 
 // What every parameter of one data object, seen from one layer, reads from it: kept in the
@@ -159,16 +188,28 @@ struct DataObjectFacts {
 std::unique_ptr<DataObjectFacts> ReadDataObjectFacts(const DataScope& scope, const TiXmlElement* dataObject)
 {
     std::unique_ptr<DataObjectFacts> facts(new DataObjectFacts);
-    facts->dtc = IsDataObject(dataObject, LayerItemKind::DtcDop);
-    facts->dataType = DataTypeOfDataObject(dataObject);
-    facts->bitLength = scope.DataObjectBitLength(dataObject);
-    facts->coded = facts->dtc || IsDataObject(dataObject, LayerItemKind::DataObjectProp);
-    if (!facts->coded)
+    LayerItemKind kind = LayerItemKind::DataObjectProp;
+    const bool known = DataObjectKindOf(dataObject, kind);
+    facts->dtc = known && kind == LayerItemKind::DtcDop;
+    facts->coded = facts->dtc || (known && kind == LayerItemKind::DataObjectProp);
+    if (!facts->coded) {
+        facts->dataType = DataTypeOfDataObject(dataObject);
+        facts->bitLength = scope.DataObjectBitLength(dataObject);
         return facts;
-    const CodedType coded = ReadCodedType(Child(dataObject, "DIAG-CODED-TYPE"));
+    }
+    // A coded data object's length is its coded type's; its data type as DataTypeOfDataObject
+    // tells, from the types read here once.
+    const CodedLengths coded = ReadCodedLengths(Child(dataObject, "DIAG-CODED-TYPE"));
+    const PhysicalType physical = ReadPhysicalType(dataObject);
+    if (facts->dtc)
+        facts->dataType = kDataDtc;
+    else if (CompuCategoryOf(dataObject) == "TEXTTABLE")
+        facts->dataType = kDataTextTable;
+    else
+        facts->dataType = physical.baseDataType.empty() ? coded.baseDataType : BaseDataTypeCode(physical.baseDataType);
+    facts->bitLength = coded.bitLength;
     facts->minLength = coded.minLength;
     facts->maxLength = coded.maxLength;
-    const PhysicalType physical = ReadPhysicalType(dataObject);
     facts->decimalPlaces = physical.precision;
     facts->radix = physical.radix;
     return facts;
@@ -207,6 +248,16 @@ ParameterElement* ParameterElement::For(LoadedProject& project, const DiagLayer&
     });
 }
 
+ParameterElement* ParameterElement::For(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* param,
+                                        ElementTexts texts)
+{
+    if (texts.shortName.empty())
+        return For(project, layer, param, ParameterSource::Param);
+    return project.ElementFor<ParameterElement>(&layer, param, [&] {
+        return std::make_unique<ParameterElement>(project, layer, param, ParameterSource::Param, std::move(texts));
+    });
+}
+
 const ParameterElement::Facts& ParameterElement::Read()
 {
     m_factsOnce.Call([this] {
@@ -228,33 +279,27 @@ const ParameterElement::Facts& ParameterElement::Read()
 void ParameterElement::ReadParam(Facts& facts) const
 {
     const DataScope scope(m_project.Database(), m_layer);
-    const std::string type = Attribute(m_node, "xsi:type");
+    const char* type = m_node->Attribute("xsi:type");
     if (!ParameterTypeOf(type, facts.parameterType))
-        LogDataDefect(m_node, "layer " + m_layer.ShortName() + ": PARAM " + Location(m_node) + " of unknown type \"" + type +
-                      "\", read as VALUE");
-    facts.bytePosition = std::max(ChildInt32(m_node, "BYTE-POSITION", -1), -1);
-    facts.bitPosition = std::max(ChildInt32(m_node, "BIT-POSITION", 0), 0);
+        LogDataDefect(m_node, "layer " + m_layer.ShortName() + ": PARAM " + Location(m_node) + " of unknown type \"" +
+                                  (type ? type : "") + "\", read as VALUE");
+    const ParamChildren children(m_node);
+    facts.bytePosition = std::max(Int32Of(children.bytePosition, -1), -1);
+    facts.bitPosition = std::max(Int32Of(children.bitPosition, 0), 0);
 
     switch (facts.parameterType) {
     case kParamCodedConst:
     case kParamNrcConst: {
-        const CodedType coded = ReadCodedType(Child(m_node, "DIAG-CODED-TYPE"));
-        facts.dataType = BaseDataTypeCode(coded.baseDataType);
+        const CodedLengths coded = ReadCodedLengths(children.diagCodedType);
+        facts.dataType = coded.baseDataType;
         facts.bitLength = coded.bitLength;
         facts.minLength = coded.minLength;
         facts.maxLength = coded.maxLength;
-        if (facts.parameterType == kParamCodedConst) {
-            const std::string value = ChildText(m_node, "CODED-VALUE");
-            facts.defaultValue = CodedValueHex(value, coded.baseDataType, coded.bitLength);
-            facts.codedDefaultValue = CodedValueDecimal(value, coded.baseDataType, coded.bitLength);
-        }
         return;
     }
     case kParamReserved:
         facts.dataType = kDataReserved;
         facts.bitLength = scope.ParamBitLength(m_node);
-        if (facts.bitLength > 0)
-            facts.codedDefaultValue.assign(std::min<std::size_t>(facts.bitLength, kLongValueTextBytes), '0');
         return;
     case kParamMatchingRequest:
         facts.dataType = kDataByteField;
@@ -264,48 +309,22 @@ void ParameterElement::ReadParam(Facts& facts) const
     case kParamTableEntry:
         facts.dataType = kDataPlaced;
         return;
-    case kParamTableStruct: {
+    case kParamTableStruct:
         facts.dataType = kDataTableStruct;
         facts.tableKey = scope.TableKeyOfStruct(m_node);
         facts.table = facts.tableKey ? scope.TableOfKey(facts.tableKey) : nullptr;
-        if (const TiXmlElement* reference = Child(m_node, "TABLE-KEY-REF"))
-            facts.lookupText = Attribute(reference, "ID-REF");
-        else if (facts.tableKey)
-            facts.lookupText = Attribute(facts.tableKey, "ID");
         return;
-    }
     case kParamTableKey:
-        facts.lookupText = Attribute(m_node, "ID");
         facts.table = scope.TableOfKey(m_node);
         facts.dataObject = scope.Referenced(facts.table, "KEY-DOP", LayerItemKind::DataObjectProp);
         break;
-    case kParamLengthKey:
-        facts.lookupText = Attribute(m_node, "ID");
-        facts.dataObject = scope.DataObjectOfParam(m_node);
-        break;
-    case kParamSystem:
-        facts.systemParameter = Attribute(m_node, "SYSPARAM");
-        facts.dataObject = scope.DataObjectOfParam(m_node);
-        break;
     default:
-        facts.dataObject = scope.DataObjectOfParam(m_node);
+        facts.dataObject = scope.DataObjectOf(children.dopRef, children.dopSnref);
         break;
     }
-    if (!facts.dataObject && !Child(m_node, "DOP-REF") && !Child(m_node, "DOP-SNREF") &&
-        facts.parameterType != kParamTableKey)
+    if (!facts.dataObject && !children.dopRef && !children.dopSnref && facts.parameterType != kParamTableKey)
         LogDataDefect(m_node, "layer " + m_layer.ShortName() + ": PARAM " + Location(m_node) + " has no data object");
     ReadDataObject(facts);
-
-    if (IsStructuredDataType(facts.dataType))
-        return;
-    const bool constant = facts.parameterType == kParamPhysConst;
-    const TiXmlElement* physical = Child(m_node, constant ? "PHYS-CONSTANT-VALUE" : "PHYSICAL-DEFAULT-VALUE");
-    if (!physical)
-        return;
-    const std::string value = FlatText(physical);
-    facts.defaultValue =
-        constant ? PhysicalValueText(value, facts.dataObject, facts.bitLength, facts.bitPosition) : value;
-    facts.codedDefaultValue = CodedValueOfPhysical(value, facts.dataObject);
 }
 
 void ParameterElement::ReadDataObjectUse(Facts& facts) const
@@ -359,57 +378,117 @@ std::uint32_t ParameterElement::GetDataType() { return Read().dataType; }
 std::uint32_t ParameterElement::GetParameterType() { return Read().parameterType; }
 bool ParameterElement::IsComplex() { return IsStructuredDataType(Read().dataType); }
 
+const ParameterElement::Defaults* ParameterElement::ReadDefaults()
+{
+    m_defaultsOnce.Call([this] {
+        const Facts& facts = Read();
+        if (m_source != ParameterSource::Param)
+            return;
+        std::unique_ptr<Defaults> defaults(new Defaults);
+        switch (facts.parameterType) {
+        case kParamCodedConst: {
+            const CodedType coded = ReadCodedType(Child(m_node, "DIAG-CODED-TYPE"));
+            const std::string value = ChildText(m_node, "CODED-VALUE");
+            defaults->physical = CodedValueHex(value, coded.baseDataType, coded.bitLength);
+            defaults->coded = CodedValueDecimal(value, coded.baseDataType, coded.bitLength);
+            break;
+        }
+        case kParamReserved:
+            if (facts.bitLength > 0)
+                defaults->coded.assign(std::min<std::size_t>(facts.bitLength, kLongValueTextBytes), '0');
+            break;
+        case kParamNrcConst:
+        case kParamMatchingRequest:
+        case kParamDynamic:
+        case kParamTableEntry:
+        case kParamTableStruct:
+            break;
+        default: {
+            if (IsStructuredDataType(facts.dataType))
+                break;
+            const bool constant = facts.parameterType == kParamPhysConst;
+            const TiXmlElement* physical = Child(m_node, constant ? "PHYS-CONSTANT-VALUE" : "PHYSICAL-DEFAULT-VALUE");
+            if (!physical)
+                break;
+            const std::string value = FlatText(physical);
+            defaults->physical =
+                constant ? PhysicalValueText(value, facts.dataObject, facts.bitLength, facts.bitPosition) : value;
+            defaults->coded = CodedValueOfPhysical(value, facts.dataObject);
+            break;
+        }
+        }
+        if (!defaults->physical.empty() || !defaults->coded.empty())
+            m_defaults = std::move(defaults);
+    });
+    return m_defaults.get();
+}
+
+void ParameterElement::WriteDefault(bool coded, std::int32_t& type, char* text, std::size_t bytes)
+{
+    static const std::string kNone;
+    const Defaults* defaults = ReadDefaults();
+    WriteValue(!defaults ? kNone : coded ? defaults->coded : defaults->physical, Read().dataType, type, text, bytes);
+}
+
 void ParameterElement::GetDefaultValue(ValueText* value)
 {
     if (value)
-        WriteValue(Read().defaultValue, Read().dataType, value->type, value->text, kValueTextBytes);
+        WriteDefault(false, value->type, value->text, kValueTextBytes);
 }
 
 void ParameterElement::GetCodedDefaultValue(ValueText* value)
 {
     if (value)
-        WriteValue(Read().codedDefaultValue, Read().dataType, value->type, value->text, kValueTextBytes);
+        WriteDefault(true, value->type, value->text, kValueTextBytes);
 }
 
 void ParameterElement::GetDefaultValueLong(LongValueText* value)
 {
     if (value)
-        WriteValue(Read().defaultValue, Read().dataType, value->type, value->text, kLongValueTextBytes);
+        WriteDefault(false, value->type, value->text, kLongValueTextBytes);
 }
 
-const std::vector<std::string>& ParameterElement::Keys()
+const ParameterElement::KeyList& ParameterElement::Keys()
 {
     m_keysOnce.Call([this] {
+        std::unique_ptr<KeyList> keys(new KeyList);
         const Facts& facts = Read();
         const DataScope scope(m_project.Database(), m_layer);
         if (facts.table) {
-            m_keyType = static_cast<std::int32_t>(
+            keys->type = static_cast<std::int32_t>(
                 DataTypeOfDataObject(scope.Referenced(facts.table, "KEY-DOP", LayerItemKind::DataObjectProp)));
             for (const TiXmlElement* row : scope.TableRows(facts.table))
-                m_keys.push_back(ChildText(row, "KEY"));
+                keys->texts.push_back(ChildText(row, "KEY"));
         } else if (IsDataObject(facts.dataObject, LayerItemKind::Mux)) {
             if (OdxParameterElement* key = GetKeyParam())
-                m_keyType = static_cast<std::int32_t>(key->GetDataType());
+                keys->type = static_cast<std::int32_t>(key->GetDataType());
             for (const TiXmlElement* muxCase : ElementsAt(facts.dataObject, "CASES/CASE"))
-                m_keys.push_back(ChildText(muxCase, "LOWER-LIMIT"));
+                keys->texts.push_back(ChildText(muxCase, "LOWER-LIMIT"));
         }
+        m_keys = std::move(keys);
     });
-    return m_keys;
+    return *m_keys;
 }
 
-std::uint32_t ParameterElement::GetKeyCount() { return static_cast<std::uint32_t>(Keys().size()); }
+ParameterElement::Selection& ParameterElement::Selected()
+{
+    m_selectionOnce.Call([this] { m_selection.reset(new Selection); });
+    return *m_selection;
+}
+
+std::uint32_t ParameterElement::GetKeyCount() { return static_cast<std::uint32_t>(Keys().texts.size()); }
 
 void ParameterElement::GetKeys(ValueTextArray* keys)
 {
     if (!keys)
         return;
-    const std::vector<std::string>& texts = Keys();
+    const KeyList& list = Keys();
     keys->count = 0;
     if (!keys->entries)
         return;
-    for (const std::string& text : texts) {
+    for (const std::string& text : list.texts) {
         ValueText& entry = keys->entries[keys->count++];
-        entry.type = m_keyType;
+        entry.type = list.type;
         CopyCut(text, entry.text, kKeyTextBytes);
     }
 }
@@ -449,18 +528,21 @@ OdxNamedList* ParameterElement::BuildParameterList()
             return ChildrenOf(facts.dataObject);
         return ChildrenOf(DataObjectPropReference(m_node));
     }
-    if (IsDataObject(facts.dataObject, LayerItemKind::Structure))
+    LayerItemKind kind = LayerItemKind::DataObjectProp;
+    if (!DataObjectKindOf(facts.dataObject, kind))
+        return nullptr;
+    if (kind == LayerItemKind::Structure)
         return ChildrenOf(facts.dataObject);
-    if (IsField(facts.dataObject)) {
+    if (IsFieldKind(kind)) {
         if (Child(facts.dataObject, "BASIC-STRUCTURE-REF") || Child(facts.dataObject, "BASIC-STRUCTURE-SNREF"))
             return ChildrenOf(scope.Referenced(facts.dataObject, "BASIC-STRUCTURE", LayerItemKind::Structure));
         if (const TiXmlElement* reference = Child(facts.dataObject, "ENV-DATA-DESC-REF"))
             return ChildrenOf(reference);
         return ChildrenOf(Child(facts.dataObject, "ENV-DATA-DESC-SNREF"));
     }
-    if (IsDataObject(facts.dataObject, LayerItemKind::Mux))
+    if (kind == LayerItemKind::Mux)
         return ListByKey(std::string());
-    if (IsDataObject(facts.dataObject, LayerItemKind::EnvDataDesc)) {
+    if (kind == LayerItemKind::EnvDataDesc) {
         NamedList* list = m_project.Store().Make<NamedList>();
         std::vector<const TiXmlElement*> datas = ElementsAt(facts.dataObject, "ENV-DATAS/ENV-DATA");
         for (const TiXmlElement* reference : ElementsAt(facts.dataObject, "ENV-DATA-REFS/ENV-DATA-REF"))
@@ -525,15 +607,16 @@ const TiXmlElement* ParameterElement::SelectByKey(const std::string& key)
 
 OdxNamedList* ParameterElement::ListByKey(const std::string& key)
 {
-    std::lock_guard<std::mutex> lock(m_byKeyMutex);
+    Selection& selection = Selected();
+    std::lock_guard<std::mutex> lock(selection.mutex);
     const TiXmlElement* owner = SelectByKey(key);
     if (!owner)
         return nullptr;
-    const auto found = m_byKey.find(owner);
-    if (found != m_byKey.end())
+    const auto found = selection.byKey.find(owner);
+    if (found != selection.byKey.end())
         return found->second;
     NamedList* list = ChildrenOf(owner);
-    m_byKey.emplace(owner, list);
+    selection.byKey.emplace(owner, list);
     return list;
 }
 
@@ -613,11 +696,29 @@ OdxIndexedList* ParameterElement::GetTextTableElementList()
     return facts.dataType == kDataTextTable ? TextTableListOf(m_project, facts.dataObject) : nullptr;
 }
 
-void ParameterElement::GetSystemParameterName(char* name) { CopyCut(Read().systemParameter, name, kElementTextBytes); }
+void ParameterElement::GetSystemParameterName(char* name)
+{
+    CopyCut(Read().parameterType == kParamSystem ? Attribute(m_node, "SYSPARAM") : std::string(), name,
+            kElementTextBytes);
+}
 
 OdxElementNode* ParameterElement::GetXmlElement() { return const_cast<TiXmlElement*>(Read().xmlElement); }
 
-std::string ParameterElement::GetLookupText() { return Read().lookupText; }
+std::string ParameterElement::GetLookupText()
+{
+    const Facts& facts = Read();
+    switch (facts.parameterType) {
+    case kParamTableStruct:
+        if (const TiXmlElement* reference = Child(m_node, "TABLE-KEY-REF"))
+            return Attribute(reference, "ID-REF");
+        return facts.tableKey ? Attribute(facts.tableKey, "ID") : std::string();
+    case kParamTableKey:
+    case kParamLengthKey:
+        return Attribute(m_node, "ID");
+    default:
+        return std::string();
+    }
+}
 
 std::int32_t ParameterElement::PassThroughD(char* text)
 {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -69,6 +70,10 @@ public:
     // The element of that node seen from `layer`: the same on every call; null for null.
     static ParameterElement* For(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* node,
                                  ParameterSource source);
+    // The element of a PARAM whose SHORT-NAME, LONG-NAME and DESC the caller has read: the same
+    // as For(project, layer, param, ParameterSource::Param).
+    static ParameterElement* For(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* param,
+                                 ElementTexts texts);
 
     std::int32_t GetBitLength() override;
     std::int32_t GetBitPosition() override;
@@ -111,7 +116,8 @@ public:
     std::int32_t PassThroughE() override { return 0; }
 
 private:
-    // What the element reads from the data, once.
+    // What the element reads from the data, once: numbers and nodes only; texts that are
+    // rarely asked are read when asked.
     struct Facts {
         std::uint32_t parameterType = kParamValue;
         std::uint32_t dataType = 255;
@@ -126,10 +132,23 @@ private:
         const TiXmlElement* xmlElement = nullptr;  // handed out: the data object, not a DTC-DOP
         const TiXmlElement* table = nullptr;       // TABLE-KEY, TABLE-STRUCT: the TABLE
         const TiXmlElement* tableKey = nullptr;    // TABLE-STRUCT: the TABLE-KEY PARAM
-        std::string defaultValue;
-        std::string codedDefaultValue;
-        std::string lookupText;
-        std::string systemParameter;
+        const TiXmlElement* physicalValue = nullptr;  // PHYS-CONSTANT-VALUE or PHYSICAL-DEFAULT-VALUE
+        const TiXmlElement* codedValue = nullptr;     // CODED-CONST: CODED-VALUE
+    };
+    // The default value texts, read on first request; null when both are empty.
+    struct Defaults {
+        std::string physical;
+        std::string coded;
+    };
+    // The keys of the rows or cases, made on first request.
+    struct KeyList {
+        std::vector<std::string> texts;
+        std::int32_t type = 255;
+    };
+    // The lists selected by key so far, made on first selection.
+    struct Selection {
+        std::mutex mutex;
+        std::map<const TiXmlElement*, NamedList*> byKey;
     };
 
     const Facts& Read();
@@ -137,6 +156,8 @@ private:
     void ReadDataObjectUse(Facts& facts) const;
     void ReadGroup(Facts& facts) const;
     void ReadDataObject(Facts& facts) const;
+    const Defaults* ReadDefaults();
+    void WriteDefault(bool coded, std::int32_t& type, char* text, std::size_t bytes);
 
     // The element that selects the children for a key: a STRUCTURE, or a reference to a DOP.
     const TiXmlElement* SelectByKey(const std::string& key);
@@ -146,7 +167,8 @@ private:
     NamedList* ChildrenOf(const TiXmlElement* owner);
     OdxNamedList* BuildParameterList();
     NamedList* BuildTableRows();
-    const std::vector<std::string>& Keys();
+    const KeyList& Keys();
+    Selection& Selected();
 
     LoadedProject& m_project;
     const DiagLayer& m_layer;
@@ -154,18 +176,19 @@ private:
     const ParameterSource m_source;
 
     OnceFlag m_factsOnce;
-    Facts m_facts;
+    OnceFlag m_defaultsOnce;
     OnceFlag m_parameterListOnce;
-    OdxNamedList* m_parameterList = nullptr;
     OnceFlag m_tableRowsOnce;
-    OdxNamedList* m_tableRows = nullptr;
     OnceFlag m_unitOnce;
-    OdxUnitElement* m_unit = nullptr;
     OnceFlag m_keysOnce;
-    std::vector<std::string> m_keys;
-    std::int32_t m_keyType = 255;
-    std::mutex m_byKeyMutex;
-    std::map<const TiXmlElement*, NamedList*> m_byKey;
+    OnceFlag m_selectionOnce;
+    Facts m_facts;
+    std::unique_ptr<const Defaults> m_defaults;
+    OdxNamedList* m_parameterList = nullptr;
+    OdxNamedList* m_tableRows = nullptr;
+    OdxUnitElement* m_unit = nullptr;
+    std::unique_ptr<const KeyList> m_keys;
+    std::unique_ptr<Selection> m_selection;
 };
 
 }  // namespace engine

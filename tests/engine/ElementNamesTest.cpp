@@ -143,3 +143,32 @@ TEST(NamedList, KeepsTheFirstOfEachNameAndWritesExactlyItsCount)
 }
 
 }  // namespace
+
+// A path follows every repetition of every step and answers document order.
+TEST(OdxXml, ElementsAtFollowsEveryRepetitionInDocumentOrder)
+{
+    TiXmlDocument document;
+    document.Parse("<R><A><B><C n='1'/><X/><C n='2'/></B><B><C n='3'/></B></A><X/><A><B><C n='4'/></B></A>"
+                   "<D><D><D><D><D><D><D><D><D><D n='deep'/></D></D></D></D></D></D></D></D></D></R>");
+    const TiXmlElement* root = document.RootElement();
+    const struct {
+        const char* path;
+        std::vector<std::string> found;
+    } cases[] = {
+        {"A/B/C", {"1", "2", "3", "4"}},
+        {"A/B", {"", "", ""}},
+        {"A/X", {}},
+        {"X", {""}},
+        {"", {}},
+        {"A//C", {}},
+        {"Q/B/C", {}},
+        {"D/D/D/D/D/D/D/D/D/D", {"deep"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> found;
+        for (const TiXmlElement* element : engine::ElementsAt(root, c.path))
+            found.push_back(engine::Attribute(element, "n"));
+        EXPECT_EQ(c.found, found) << c.path;
+    }
+    EXPECT_TRUE(engine::ElementsAt(nullptr, "A").empty());
+}

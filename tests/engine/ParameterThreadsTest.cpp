@@ -2,6 +2,7 @@
 // element, list and child must come out the same for all of them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -20,12 +21,36 @@ namespace {
 
 constexpr int kThreads = 8;
 
+// The texts a parameter reads when first asked, one line.
+std::string LazyTexts(OdxParameterElement* parameter)
+{
+    ValueText value{};
+    LongValueText longValue{};
+    std::string texts;
+    parameter->GetDefaultValue(&value);
+    texts += std::to_string(value.type) + ":" + value.text + "|";
+    parameter->GetCodedDefaultValue(&value);
+    texts += std::to_string(value.type) + ":" + value.text + "|";
+    parameter->GetDefaultValueLong(&longValue);
+    texts += std::to_string(longValue.type) + ":" + longValue.text + "|";
+    std::vector<ValueText> keys(parameter->GetKeyCount() + 1);
+    ValueTextArray keyArray{-1, keys.data()};
+    parameter->GetKeys(&keyArray);
+    for (std::int32_t k = 0; k < keyArray.count; ++k)
+        texts += std::to_string(keys[static_cast<std::size_t>(k)].type) + ":" + keys[static_cast<std::size_t>(k)].text + ",";
+    char name[125] = {};
+    parameter->GetSystemParameterName(name);
+    return texts + "|" + name + "|" + parameter->GetLookupText();
+}
+
 // Everything one thread reached, in the order it asked.
-void Collect(OdxParameterElement* parameter, std::vector<const void*>& reached, int depth)
+void Collect(OdxParameterElement* parameter, std::vector<const void*>& reached, int depth,
+             std::vector<std::string>& texts)
 {
     reached.push_back(parameter);
     if (!parameter || depth > 4)
         return;
+    texts.push_back(LazyTexts(parameter));
     reached.push_back(parameter->GetUnit());
     if (OdxUnitElement* unit = parameter->GetUnit()) {
         reached.push_back(unit->GetUnitGroupList());
@@ -42,7 +67,7 @@ void Collect(OdxParameterElement* parameter, std::vector<const void*>& reached, 
     for (OdxNamedList* list : {parameter->GetParameterList(), parameter->GetTableStructParamList()}) {
         reached.push_back(list);
         for (const std::string& name : Names(list))
-            Collect(OdxKind<OdxParameterElement>(list->GetItemByName(name)), reached, depth + 1);
+            Collect(OdxKind<OdxParameterElement>(list->GetItemByName(name)), reached, depth + 1, texts);
     }
 }
 
@@ -62,6 +87,7 @@ TEST(ParameterThreads, MakeTheSameElementsForEveryThread)
         service.Database().FindLayer("BV_Params")->Element(), "REQUESTS/REQUEST/PARAMS/PARAM");
 
     std::vector<std::vector<const void*>> reached(kThreads);
+    std::vector<std::vector<std::string>> texts(kThreads);
     std::atomic<int> ready{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t)
@@ -75,20 +101,27 @@ TEST(ParameterThreads, MakeTheSameElementsForEveryThread)
                 std::vector<const TiXmlElement*> all = t % 2 ? params : requestParams;
                 all.insert(all.end(), (t % 2 ? requestParams : params).begin(), (t % 2 ? requestParams : params).end());
                 for (const TiXmlElement* param : all)
-                    Collect(engine::ParameterOf(project, *layer, param), reached[t], 0);
+                    Collect(engine::ParameterOf(project, *layer, param), reached[t], 0, texts[t]);
             }
         });
     for (std::thread& thread : threads)
         thread.join();
     // Threads 0 and 1 asked in different orders: compare each with the one of its order.
-    for (int t = 2; t < kThreads; ++t)
+    for (int t = 2; t < kThreads; ++t) {
         EXPECT_EQ(reached[t % 2], reached[t]) << "thread " << t;
+        EXPECT_EQ(texts[t % 2], texts[t]) << "thread " << t;
+    }
     // And across the orders: the same set of elements.
     std::vector<const void*> even = reached[0];
     std::vector<const void*> odd = reached[1];
     std::sort(even.begin(), even.end());
     std::sort(odd.begin(), odd.end());
     EXPECT_EQ(even, odd);
+    std::vector<std::string> evenTexts = texts[0];
+    std::vector<std::string> oddTexts = texts[1];
+    std::sort(evenTexts.begin(), evenTexts.end());
+    std::sort(oddTexts.begin(), oddTexts.end());
+    EXPECT_EQ(evenTexts, oddTexts);
 }
 
 }  // namespace
