@@ -9,6 +9,8 @@
 
 #include <atomic>
 #include <map>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 #include <boost/make_shared.hpp>
@@ -17,6 +19,25 @@
 
 #include "engine/api/OdxLists.h"
 #include "system/ErrorRaise.h"
+
+// The lock of a lazy child: one byte, no system call to make or take it. A thread that finds it
+// held yields until it is free; it is held only while a child is built or looked up.
+class ChildLock {
+public:
+    ChildLock() = default;
+    ChildLock(const ChildLock&) = delete;
+    ChildLock& operator=(const ChildLock&) = delete;
+
+    void lock()
+    {
+        while (m_held.exchange(true, std::memory_order_acquire))
+            std::this_thread::yield();
+    }
+    void unlock() { m_held.store(false, std::memory_order_release); }
+
+private:
+    std::atomic<bool> m_held{false};
+};
 
 // One child built on first request and kept for the owner's life.
 template <class T>
@@ -39,7 +60,7 @@ public:
     {
         if (T* ready = get())
             return ready;
-        boost::mutex::scoped_lock lock(m_mutex);
+        std::lock_guard<ChildLock> lock(m_lock);
         if (T* ready = get())
             return ready;
         boost::shared_ptr<T> made = build();
@@ -51,9 +72,9 @@ public:
     }
 
 private:
-    boost::mutex m_mutex;
-    boost::shared_ptr<T> m_child;  // written once, under the mutex
+    ChildLock m_lock;
     std::atomic<T*> m_ready{nullptr};
+    boost::shared_ptr<T> m_child;  // written once, under the lock
 };
 
 // Children built on first request per key and kept for the owner's life; the same rules as
@@ -68,7 +89,7 @@ public:
     // The child kept under the key, or null.
     T* Find(const Key& key) const
     {
-        boost::mutex::scoped_lock lock(m_mutex);
+        std::lock_guard<ChildLock> lock(m_lock);
         auto kept = m_children.find(key);
         return kept == m_children.end() ? nullptr : kept->second.get();
     }
@@ -76,7 +97,7 @@ public:
     template <class Build>
     T* GetOrBuild(const Key& key, Build&& build)
     {
-        boost::mutex::scoped_lock lock(m_mutex);
+        std::lock_guard<ChildLock> lock(m_lock);
         auto kept = m_children.find(key);
         if (kept != m_children.end())
             return kept->second.get();
@@ -89,7 +110,7 @@ public:
     }
 
 private:
-    mutable boost::mutex m_mutex;
+    mutable ChildLock m_lock;
     std::map<Key, boost::shared_ptr<T>> m_children;
 };
 

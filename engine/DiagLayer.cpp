@@ -2,7 +2,9 @@
 
 #include <climits>
 #include <cstring>
+#include <functional>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 #include "engine/EngineLog.h"
@@ -114,10 +116,29 @@ bool NameInList(const std::string& name, const char* list)
     }
 }
 
-// The identity under which an item overrides an inherited one.
-std::string KeyOf(LayerItemKind kind, const LayerItem& item)
+// The identity under which an item overrides an inherited one: its short name, and for a
+// COMPARAM-REF also its protocol.
+struct ItemKey {
+    std::string_view shortName;
+    std::string_view protocol;
+    bool operator==(const ItemKey& other) const
+    {
+        return shortName == other.shortName && protocol == other.protocol;
+    }
+};
+
+struct ItemKeyHash {
+    std::size_t operator()(const ItemKey& key) const
+    {
+        const std::hash<std::string_view> hash;
+        return hash(key.shortName) ^ (hash(key.protocol) * 31);
+    }
+};
+
+ItemKey KeyOf(LayerItemKind kind, const LayerItem& item)
 {
-    return kind == LayerItemKind::ComparamRef ? item.shortName + '\n' + item.protocol : item.shortName;
+    return ItemKey{item.shortName, kind == LayerItemKind::ComparamRef ? std::string_view(item.protocol)
+                                                                        : std::string_view()};
 }
 
 // The short name a NOT-INHERITED-xxx entry names: the SHORT-NAME attribute of its SNREF child,
@@ -152,16 +173,16 @@ bool LayerTypeOf(const std::string& elementName, LayerType& type)
     return false;
 }
 
-const std::vector<LayerItem>& LayerView::Items(LayerItemKind kind) const
+LayerView::ItemRange LayerView::Items(LayerItemKind kind) const
 {
-    return m_categories[static_cast<std::size_t>(kind)].items;
+    return ItemRange(m_categories[static_cast<std::size_t>(kind)].items);
 }
 
 const LayerItem* LayerView::Find(LayerItemKind kind, const std::string& shortName) const
 {
     const Category& category = m_categories[static_cast<std::size_t>(kind)];
     const auto found = category.byName.find(shortName);
-    return found == category.byName.end() ? nullptr : &category.items[found->second];
+    return found == category.byName.end() ? nullptr : found->second;
 }
 
 const LayerItem* LayerView::FindDataObject(const std::string& shortName) const
@@ -175,7 +196,10 @@ const LayerItem* LayerView::FindDataObject(const std::string& shortName) const
 bool ParentLink::Excludes(LayerItemKind kind, const std::string& shortName) const
 {
     const int group = GroupOf(kind);
-    return group != kGroupNone && notInherited[static_cast<std::size_t>(group)].count(shortName) != 0;
+    if (group == kGroupNone)
+        return false;
+    const std::unordered_set<std::string>& names = notInherited[static_cast<std::size_t>(group)];
+    return !names.empty() && names.count(shortName) != 0;
 }
 
 DiagLayer::DiagLayer(const OdxDatabase& database, LayerType type, const TiXmlElement* element)
@@ -258,18 +282,24 @@ const LayerView& DiagLayer::View() const
 
 void DiagLayer::BuildView(LayerView& view) const
 {
+    std::array<std::vector<const LayerItem*>, kLayerItemKindCount> own;
+    AddOwnItems(view, own);
+    std::unordered_map<ItemKey, std::size_t, ItemKeyHash> byKey;
+    std::vector<int> priorities;  // of the parent each item came from; INT_MAX for own items
     for (std::size_t k = 0; k < kLayerItemKindCount; ++k) {
         const LayerItemKind kind = static_cast<LayerItemKind>(k);
-        std::vector<LayerItem>& items = view.m_categories[k].items;
-        std::unordered_map<std::string, std::size_t> byKey;
-        std::vector<int> priorities;  // of the parent each item came from; INT_MAX for own items
+        std::vector<const LayerItem*>& items = view.m_categories[k].items;
+        byKey.clear();
+        priorities.clear();
 
         for (const ParentLink& parent : m_parents) {
             const int priority = static_cast<int>(parent.layer->Type());
-            for (const LayerItem& item : parent.layer->View().Items(kind)) {
-                if (parent.Excludes(kind, item.shortName))
+            const auto& inherited = parent.layer->View().m_categories[k].items;
+            byKey.reserve(byKey.size() + inherited.size());
+            for (const LayerItem* item : inherited) {
+                if (parent.Excludes(kind, item->shortName))
                     continue;
-                const auto found = byKey.emplace(KeyOf(kind, item), items.size());
+                const auto found = byKey.emplace(KeyOf(kind, *item), items.size());
                 if (found.second) {
                     items.push_back(item);
                     priorities.push_back(priority);
@@ -280,30 +310,29 @@ void DiagLayer::BuildView(LayerView& view) const
             }
         }
 
-        std::vector<LayerItem> own;
-        AddOwnItems(kind, own);
-        for (LayerItem& item : own) {
-            const auto found = byKey.emplace(KeyOf(kind, item), items.size());
+        for (const LayerItem* item : own[k]) {
+            const auto found = byKey.emplace(KeyOf(kind, *item), items.size());
             if (found.second) {
-                items.push_back(std::move(item));
+                items.push_back(item);
                 priorities.push_back(INT_MAX);
             } else if (priorities[found.first->second] != INT_MAX) {
-                items[found.first->second] = std::move(item);
+                items[found.first->second] = item;
                 priorities[found.first->second] = INT_MAX;
             }
         }
 
         auto& byName = view.m_categories[k].byName;
-        for (std::size_t i = 0; i < items.size(); ++i)
-            byName.emplace(items[i].shortName, i);
+        byName.reserve(items.size());
+        for (const LayerItem* item : items)
+            byName.emplace(item->shortName, item);
     }
 }
 
-void DiagLayer::AddOwnItems(LayerItemKind kind, std::vector<LayerItem>& items) const
+void DiagLayer::AddOwnItems(LayerView& view,
+                            std::array<std::vector<const LayerItem*>, kLayerItemKindCount>& own) const
 {
     for (const ItemSource& source : kItemSources) {
-        if (source.kind != kind)
-            continue;
+        std::vector<const LayerItem*>& items = own[static_cast<std::size_t>(source.kind)];
         for (const TiXmlElement* container : ElementsAt(m_element, source.container))
             for (const TiXmlElement* child = container->FirstChildElement(); child; child = child->NextSiblingElement()) {
                 if (!NameInList(child->ValueStr(), source.items))
@@ -326,7 +355,8 @@ void DiagLayer::AddOwnItems(LayerItemKind kind, std::vector<LayerItem>& items) c
                                   ", ignored");
                     continue;
                 }
-                items.push_back(std::move(item));
+                view.m_own.push_back(std::move(item));
+                items.push_back(&view.m_own.back());
             }
     }
 }

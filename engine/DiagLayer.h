@@ -8,8 +8,10 @@
 #include <array>
 #include <atomic>
 #include <cstddef>
+#include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -69,12 +71,49 @@ struct LayerItem {
     std::string protocol;
 };
 
-// The items of one layer with inheritance applied. Read-only once built.
+// The items of one layer with inheritance applied. Read-only once built. An inherited item is
+// the parent's own item, shared, never a copy.
 class LayerView {
+    typedef std::vector<const LayerItem*> Pointers;
+
 public:
+    // The items of one kind, read as `const LayerItem&`.
+    class ItemRange {
+    public:
+        class Iterator {
+        public:
+            explicit Iterator(Pointers::const_iterator at) : m_at(at) {}
+            const LayerItem& operator*() const { return **m_at; }
+            const LayerItem* operator->() const { return *m_at; }
+            Iterator& operator++()
+            {
+                ++m_at;
+                return *this;
+            }
+            bool operator==(const Iterator& other) const { return m_at == other.m_at; }
+            bool operator!=(const Iterator& other) const { return m_at != other.m_at; }
+
+        private:
+            Pointers::const_iterator m_at;
+        };
+
+        explicit ItemRange(const Pointers& items) : m_items(&items) {}
+        Iterator begin() const { return Iterator(m_items->begin()); }
+        Iterator end() const { return Iterator(m_items->end()); }
+        std::size_t size() const { return m_items->size(); }
+        bool empty() const { return m_items->empty(); }
+
+    private:
+        const Pointers* m_items;
+    };
+
+    LayerView() = default;
+    LayerView(const LayerView&) = delete;
+    LayerView& operator=(const LayerView&) = delete;
+
     // The items of that kind: inherited ones in the order they were first met, each replaced in
     // place by an override, then the layer's own new ones in document order.
-    const std::vector<LayerItem>& Items(LayerItemKind kind) const;
+    ItemRange Items(LayerItemKind kind) const;
 
     // The first item of that kind and short name, or null.
     const LayerItem* Find(LayerItemKind kind, const std::string& shortName) const;
@@ -86,10 +125,11 @@ public:
 private:
     friend class DiagLayer;
     struct Category {
-        std::vector<LayerItem> items;
-        std::unordered_map<std::string, std::size_t> byName;
+        Pointers items;
+        std::unordered_map<std::string_view, const LayerItem*> byName;  // names point into the items
     };
     std::array<Category, kLayerItemKindCount> m_categories;
+    std::deque<LayerItem> m_own;  // the layer's own items, which never move
 };
 
 // One PARENT-REF: the parent and the short names its NOT-INHERITED-* lists keep out.
@@ -138,7 +178,8 @@ private:
     // Second load pass, once every layer of the database exists.
     void ResolveParents();
     void BuildView(LayerView& view) const;
-    void AddOwnItems(LayerItemKind kind, std::vector<LayerItem>& items) const;
+    // The layer's own items into the view's store, and a pointer to each into `own` by kind.
+    void AddOwnItems(LayerView& view, std::array<std::vector<const LayerItem*>, kLayerItemKindCount>& own) const;
     void LogUnresolvedSnref(const TiXmlElement* snref) const;
 
     const OdxDatabase& m_database;

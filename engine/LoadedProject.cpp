@@ -1,5 +1,7 @@
 #include "engine/LoadedProject.h"
 
+#include <cstdint>
+
 #include "engine/VehicleInfoElement.h"
 
 namespace engine {
@@ -30,6 +32,65 @@ NamedList* LoadedProject::BuildVehicleInformations()
             list->Add(name, m_store.Make<VehicleInfoElement>(*this, std::move(texts), information));
     }
     return list;
+}
+
+LoadedProject::ElementCache::~ElementCache()
+{
+    for (const Slot& slot : m_slots)
+        if (slot.element)
+            slot.destroy(slot.element);
+}
+
+std::size_t LoadedProject::ElementCache::SlotOf(const CacheKey& key) const
+{
+    // Pointers differ mostly in their middle bits: multiply them into the high bits and keep those.
+    std::uint64_t hash = reinterpret_cast<std::uintptr_t>(key.kind);
+    hash = (hash ^ reinterpret_cast<std::uintptr_t>(key.key1)) * 0x9e3779b97f4a7c15ull;
+    hash = (hash ^ reinterpret_cast<std::uintptr_t>(key.key2)) * 0xc2b2ae3d27d4eb4full;
+    return static_cast<std::size_t>(hash ^ (hash >> 29)) & (m_slots.size() - 1);
+}
+
+void* LoadedProject::ElementCache::Find(const CacheKey& key) const
+{
+    if (m_slots.empty())
+        return nullptr;
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t i = SlotOf(key);; i = (i + 1) & mask) {
+        const Slot& slot = m_slots[i];
+        if (!slot.element)
+            return nullptr;
+        if (slot.key.key1 == key.key1 && slot.key.key2 == key.key2 && slot.key.kind == key.kind)
+            return slot.element;
+    }
+}
+
+void LoadedProject::ElementCache::Insert(const CacheKey& key, void* element, void (*destroy)(void*))
+{
+    // At most seven slots in ten are used, so that probe sequences stay short and end.
+    if ((m_used + 1) * 10 > m_slots.size() * 7)
+        Grow();
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t i = SlotOf(key);
+    while (m_slots[i].element)
+        i = (i + 1) & mask;
+    m_slots[i] = Slot{key, element, destroy};
+    ++m_used;
+}
+
+void LoadedProject::ElementCache::Grow()
+{
+    std::vector<Slot> old(m_slots.empty() ? 64 : m_slots.size() * 2, Slot{{nullptr, nullptr, nullptr}, nullptr,
+                                                                           nullptr});
+    old.swap(m_slots);
+    const std::size_t mask = m_slots.size() - 1;
+    for (const Slot& slot : old) {
+        if (!slot.element)
+            continue;
+        std::size_t i = SlotOf(slot.key);
+        while (m_slots[i].element)
+            i = (i + 1) & mask;
+        m_slots[i] = slot;
+    }
 }
 
 }  // namespace engine

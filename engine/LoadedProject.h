@@ -6,11 +6,9 @@
 #define MCD_ENGINE_LOADEDPROJECT_H
 
 #include <cstddef>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/ElementStore.h"
@@ -48,17 +46,17 @@ public:
         const CacheKey key{KindTag<T>(), key1, key2};
         {
             std::lock_guard<std::mutex> lock(m_cacheMutex);
-            const auto found = m_cache.find(key);
-            if (found != m_cache.end())
-                return static_cast<T*>(found->second.get());
+            if (void* found = m_cache.Find(key))
+                return static_cast<T*>(found);
         }
         std::unique_ptr<T> made = make();
         if (!made)
             return nullptr;
-        Kept element(made.release(), [](void* kept) { delete static_cast<T*>(kept); });
         std::lock_guard<std::mutex> lock(m_cacheMutex);
-        const auto kept = m_cache.emplace(key, std::move(element));
-        return static_cast<T*>(kept.first->second.get());
+        if (void* found = m_cache.Find(key))
+            return static_cast<T*>(found);
+        m_cache.Insert(key, made.get(), [](void* kept) { delete static_cast<T*>(kept); });
+        return made.release();
     }
 
 private:
@@ -74,21 +72,34 @@ private:
         const void* kind;
         const void* key1;
         const void* key2;
-        bool operator==(const CacheKey& other) const
-        {
-            return kind == other.kind && key1 == other.key1 && key2 == other.key2;
-        }
     };
-    struct CacheKeyHash {
-        std::size_t operator()(const CacheKey& key) const
-        {
-            std::size_t hash = 0;
-            for (const void* part : {key.kind, key.key1, key.key2})
-                hash ^= std::hash<const void*>()(part) + 0x9e3779b97f4a7c15ull + (hash << 6) + (hash >> 2);
-            return hash;
-        }
+
+    // An open-addressing table of the cached elements, which it owns: one probe sequence per
+    // look-up and no allocation per element. Not locked itself.
+    class ElementCache {
+    public:
+        ElementCache() = default;
+        ElementCache(const ElementCache&) = delete;
+        ElementCache& operator=(const ElementCache&) = delete;
+        ~ElementCache();
+
+        // The element kept under the key, or null.
+        void* Find(const CacheKey& key) const;
+        // Keeps the element under a key that is not kept yet; `destroy` deletes it with the cache.
+        void Insert(const CacheKey& key, void* element, void (*destroy)(void*));
+
+    private:
+        struct Slot {
+            CacheKey key;
+            void* element;  // null for a free slot
+            void (*destroy)(void*);
+        };
+        std::size_t SlotOf(const CacheKey& key) const;
+        void Grow();
+
+        std::vector<Slot> m_slots;  // a power of two in size, or empty
+        std::size_t m_used = 0;
     };
-    typedef std::unique_ptr<void, void (*)(void*)> Kept;
 
     NamedList* BuildVehicleInformations();
 
@@ -97,7 +108,7 @@ private:
     ElementStore m_store;
     LazyList m_vehicleInformations;
     std::mutex m_cacheMutex;
-    std::unordered_map<CacheKey, Kept, CacheKeyHash> m_cache;
+    ElementCache m_cache;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/NamedList.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "engine/EngineText.h"
@@ -8,17 +9,17 @@ namespace engine {
 
 void NamedList::NameSlots()
 {
-    std::call_once(m_slotsNamed, [this] {
+    m_slotsNamed.Call([this] {
+        if (m_longestName <= kListNameBytes)
+            return;  // every slot holds its name
         std::unordered_set<std::string> taken;
         for (const Entry& entry : m_entries)
             if (entry.name.size() <= kListNameBytes)
                 taken.insert(entry.name);
         for (std::size_t i = 0; i < m_entries.size(); ++i) {
             Entry& entry = m_entries[i];
-            if (entry.name.size() <= kListNameBytes) {
-                entry.slotName = entry.name;
+            if (entry.name.size() <= kListNameBytes)
                 continue;
-            }
             std::string slot = entry.name.substr(0, CutLength(entry.name, kListNameBytes));
             // Two long names with the same first bytes: the later one ends in "~" and its position.
             for (std::size_t tag = i + 1; taken.count(slot) != 0; tag += m_entries.size()) {
@@ -36,7 +37,8 @@ bool NamedList::Add(const std::string& name, OdxElement* element, const std::str
 {
     if (name.empty() || !element || !m_index.emplace(name, m_entries.size()).second)
         return false;
-    m_entries.push_back(Entry{name, secondName, element});
+    m_entries.push_back(Entry{name, secondName, element, std::string()});
+    m_longestName = std::max(m_longestName, name.size());
     return true;
 }
 
@@ -48,7 +50,7 @@ void NamedList::GetNames(EngineNameSlot* names)
         return;
     NameSlots();
     for (std::size_t i = 0; i < m_entries.size(); ++i)
-        CopyCut(m_entries[i].slotName, names[i], kListNameBytes);
+        CopyCut(SlotName(m_entries[i]), names[i], kListNameBytes);
 }
 
 OdxElement* NamedList::GetItemByName(const std::string& name)

@@ -9,11 +9,11 @@
 #define MCD_ENGINE_NAMEDLIST_H
 
 #include <cstdint>
-#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/OnceFlag.h"
 #include "engine/api/OdxLists.h"
 
 namespace engine {
@@ -35,36 +35,38 @@ private:
         std::string name;
         std::string secondName;
         OdxElement* element;
-        std::string slotName;  // what its name slot holds; set on the first read
+        std::string slotName;  // what its name slot holds when not its name; set on the first read
     };
-    // Gives every entry its slot name, once, on the first read.
+    // Gives every entry whose name is too long for a slot its slot name, once, on the first read.
     void NameSlots();
+    static const std::string& SlotName(const Entry& entry)
+    {
+        return entry.slotName.empty() ? entry.name : entry.slotName;
+    }
 
     std::vector<Entry> m_entries;
     std::unordered_map<std::string, std::size_t> m_index;
-    std::once_flag m_slotsNamed;
+    std::size_t m_longestName = 0;
+    OnceFlag m_slotsNamed;
     std::unordered_map<std::string, std::size_t> m_slots;  // slot names that are not names
 };
 
-// The list of one owner, built by the owner's function on the first request (serialised), the
+// The list of one owner, built by the owner's function once, on the first request, the
 // same pointer (or null for an empty list) on every later one.
 class LazyList {
 public:
     template <class Build>
     OdxNamedList* Get(Build build)
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_built) {
+        m_built.Call([&] {
             NamedList* list = build();
             m_list = list && !list->Empty() ? list : nullptr;
-            m_built = true;
-        }
+        });
         return m_list;
     }
 
 private:
-    std::mutex m_mutex;
-    bool m_built = false;
+    OnceFlag m_built;
     NamedList* m_list = nullptr;
 };
 
