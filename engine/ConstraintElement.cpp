@@ -142,7 +142,7 @@ OdxIndexedList* TextTableListOf(LoadedProject& project, const TiXmlElement* data
         return nullptr;
     TextTableList* made = project.ElementFor<TextTableList>(&kTextTableKey, dataObject, [&] {
         const std::uint32_t limitType =
-            BaseDataTypeCode(ReadCodedType(Child(dataObject, "DIAG-CODED-TYPE")).baseDataType);
+            ReadCodedLengths(Child(dataObject, "DIAG-CODED-TYPE")).baseDataType;
         auto table = std::make_unique<TextTableList>();
         for (const TiXmlElement* scale :
              ElementsAt(Child(dataObject, "COMPU-METHOD"), "COMPU-INTERNAL-TO-PHYS/COMPU-SCALES/COMPU-SCALE")) {

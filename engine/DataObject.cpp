@@ -369,7 +369,7 @@ std::uint32_t DataTypeOfDataObject(const TiXmlElement* dataObject)
         const PhysicalType physical = ReadPhysicalType(dataObject);
         if (!physical.baseDataType.empty())
             return BaseDataTypeCode(physical.baseDataType);
-        return BaseDataTypeCode(ReadCodedType(Child(dataObject, "DIAG-CODED-TYPE")).baseDataType);
+        return ReadCodedLengths(Child(dataObject, "DIAG-CODED-TYPE")).baseDataType;
     }
     case LayerItemKind::DtcDop:
         return kDataDtc;
@@ -530,7 +530,7 @@ std::int32_t DataScope::ParamBitLength(const TiXmlElement* param, int depth) con
 {
     const std::string type = Attribute(param, "xsi:type");
     if (type == "CODED-CONST" || type == "NRC-CONST")
-        return ReadCodedType(Child(param, "DIAG-CODED-TYPE")).bitLength;
+        return ReadCodedLengths(Child(param, "DIAG-CODED-TYPE")).bitLength;
     if (type == "RESERVED")
         return std::max(ChildInt32(param, "BIT-LENGTH", -1), -1);
     if (type == "MATCHING-REQUEST-PARAM") {
@@ -564,7 +564,7 @@ std::int32_t DataScope::MeasureDataObject(const TiXmlElement* dataObject, LayerI
     switch (kind) {
     case LayerItemKind::DataObjectProp:
     case LayerItemKind::DtcDop:
-        return ReadCodedType(Child(dataObject, "DIAG-CODED-TYPE")).bitLength;
+        return ReadCodedLengths(Child(dataObject, "DIAG-CODED-TYPE")).bitLength;
     case LayerItemKind::Structure:
         return StructureBitLength(dataObject, depth + 1);
     case LayerItemKind::StaticField: {

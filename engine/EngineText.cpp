@@ -41,7 +41,9 @@ std::string CollapseWhitespace(const std::string& text)
     // but single spaces.
     bool clean = text.empty() || (!IsSpace(text.front()) && !IsSpace(text.back()));
     for (std::size_t i = 1; clean && i < text.size(); ++i)
-        clean = !IsSpace(text[i]) || (text[i] == ' ' && !IsSpace(text[i - 1]));
+        // Every whitespace character lies at or below the space.
+        clean = static_cast<unsigned char>(text[i]) > ' ' || !IsSpace(text[i]) ||
+                (text[i] == ' ' && !IsSpace(text[i - 1]));
     if (clean)
         return text;
     std::string result;

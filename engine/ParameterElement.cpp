@@ -678,7 +678,7 @@ OdxConstraintElement* ParameterElement::GetInternalConstraint()
     if (!IsDataObject(facts.dataObject, LayerItemKind::DataObjectProp))
         return nullptr;
     return ConstraintOf(m_project, Child(facts.dataObject, "INTERNAL-CONSTR"),
-                        BaseDataTypeCode(ReadCodedType(Child(facts.dataObject, "DIAG-CODED-TYPE")).baseDataType));
+                        ReadCodedLengths(Child(facts.dataObject, "DIAG-CODED-TYPE")).baseDataType);
 }
 
 OdxConstraintElement* ParameterElement::GetPhysicalConstraint()
