@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include <zip.h>
+
 namespace fs = boost::filesystem;
 
 namespace benchgen {
@@ -108,6 +110,27 @@ std::string VehicleInfo(const std::vector<Link>& links)
 
 std::string Fixture(const char* name) { return testsupport::ReadFile(testsupport::DataDir() / name); }
 
+// The ODX text a file holds: an archive's entries uncompressed, else the file's size.
+std::size_t OdxTextBytes(const fs::path& file)
+{
+    if (file.extension() != ".pdx")
+        return fs::file_size(file);
+    int error = 0;
+    zip_t* archive = zip_open(file.string().c_str(), ZIP_RDONLY, &error);
+    if (!archive)
+        return fs::file_size(file);
+    std::size_t bytes = 0;
+    const zip_int64_t entries = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < entries; ++i) {
+        zip_stat_t stat;
+        if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE)
+            && (stat.valid & ZIP_STAT_NAME) && fs::path(stat.name).extension().string().rfind(".odx", 0) == 0)
+            bytes += static_cast<std::size_t>(stat.size);
+    }
+    zip_close(archive);
+    return bytes;
+}
+
 }  // namespace
 
 GeneratedProject WriteLargeProject(const fs::path& store, const std::string& name, std::size_t targetBytes,
@@ -176,7 +199,7 @@ BenchStore& StoreOfFile(const fs::path& odxFile)
         fs::create_directories(folder);
         fs::copy_file(odxFile, folder / odxFile.filename());
         testsupport::WriteFile(folder / "ProjConfig.xml", testsupport::ProjConfigXml(store->name, ""));
-        store->odxBytes = fs::file_size(odxFile);
+        store->odxBytes = OdxTextBytes(odxFile);
     }
     return *store;
 }
