@@ -172,26 +172,29 @@ Child* GetLazyChild(LazyChild<Child>& member, const char* location, MissingChild
 {
     if (Child* kept = member.get())
         return kept;
-    bool absent = false;
+    // A missing engine object costs no exception of its own: a child asked for again and again
+    // that the engine does not have raises only the error the caller sees.
+    Child* child = nullptr;
     try {
-        return member.GetOrBuild([&]() -> boost::shared_ptr<Child> {
+        child = member.GetOrBuild([&]() -> boost::shared_ptr<Child> {
             auto* engineObject = askEngine();
-            if (!engineObject) {
-                absent = true;
-                throw mcderr::Failure();
-            }
-            auto child = boost::make_shared<Child>();
-            lazychild::Attach(*child, engineObject);
-            configure(*child);
-            return child;
+            if (!engineObject)
+                return nullptr;
+            auto made = boost::make_shared<Child>();
+            lazychild::Attach(*made, engineObject);
+            configure(*made);
+            return made;
         });
     } catch (...) {
-        if (absent && missing == MissingChild::kNull)
-            return nullptr;
-        if (absent && missing == MissingChild::kNotFoundError)
-            RaiseError(asam::mcd::eDB_OBJECT_NOT_FOUND, mcderr::kDatabase, ErrorSite(location));
         RaiseError(asam::mcd::eDB_CONSISTENCY_CHECK_FAILED, mcderr::kDatabase, ErrorSite(location));
     }
+    if (child)
+        return child;
+    if (missing == MissingChild::kNull)
+        return nullptr;
+    if (missing == MissingChild::kNotFoundError)
+        RaiseError(asam::mcd::eDB_OBJECT_NOT_FOUND, mcderr::kDatabase, ErrorSite(location));
+    RaiseError(asam::mcd::eDB_CONSISTENCY_CHECK_FAILED, mcderr::kDatabase, ErrorSite(location));
 }
 
 #endif

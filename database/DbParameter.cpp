@@ -35,8 +35,24 @@ constexpr std::size_t kMaxEngineKey = 124;
 
 }  // namespace
 
+struct CMCDDbParameter::MoreChildren {
+    LazyChildren<std::string, CMCDDbParameter> parameters;
+    LazyChildren<std::string, CMCDDbParameters> structures;
+    LazyChild<CMCDDbTable> table;
+    LazyChild<CMCDDbUnit> unit;
+    LazyChild<CMCDConstraint> internalConstraint;
+    LazyChild<CMCDConstraint> physicalConstraint;
+    LazyChild<CMCDTextTableElements> textTableElements;
+    boost::mutex mutex;
+};
+
 CMCDDbParameter::CMCDDbParameter() = default;
 CMCDDbParameter::~CMCDDbParameter() = default;
+
+CMCDDbParameter::MoreChildren& CMCDDbParameter::More()
+{
+    return *m_more.GetOrBuild([] { return boost::make_shared<MoreChildren>(); });
+}
 
 std::int32_t CMCDDbParameter::GetBitLength()
 {
@@ -123,7 +139,7 @@ asam::IMCDDbParameters* CMCDDbParameter::GetDbTableStructParams()
 
 asam::IMCDDbTable* CMCDDbParameter::GetDbTable()
 {
-    if (CMCDDbTable* kept = m_table.get())
+    if (CMCDDbTable* kept = More().table.get())
         return kept;
     static const char kLocation[] = "MCDDbParameter::GetDbTable";
     const ErrorSite site(kLocation);
@@ -132,14 +148,14 @@ asam::IMCDDbTable* CMCDDbParameter::GetDbTable()
     if (type != kTableStruct && type != kTableKey)
         RaiseError(eDB_METHOD_NOT_SUPPORTED, mcderr::kProgramViolation, site);
     return GetLazyChild(
-        m_table, kLocation, MissingChild::kConsistencyError, [this] { return Element().GetTable(); },
+        More().table, kLocation, MissingChild::kConsistencyError, [this] { return Element().GetTable(); },
         [this](CMCDDbTable& table) { table.SetContext(m_mediator); });
 }
 
 asam::IMCDDbParameter* CMCDDbParameter::GetDbTableKeyParam()
 {
     static const char kKey[] = "GetDbTableKeyParam";
-    if (auto* kept = m_parameters.Find(kKey))
+    if (auto* kept = More().parameters.Find(kKey))
         return kept;
     const ErrorSite site("MCDDbParameter::GetDbTableKeyParam");
     const std::uint32_t type =
@@ -147,7 +163,7 @@ asam::IMCDDbParameter* CMCDDbParameter::GetDbTableKeyParam()
     if (type != kTableStruct)
         RaiseError(eDB_METHOD_NOT_SUPPORTED, mcderr::kProgramViolation, site);
     return Guarded(eDB_CONSISTENCY_CHECK_FAILED, mcderr::kDatabase, site, [this] {
-        return m_parameters.GetOrBuild(kKey, [this] {
+        return More().parameters.GetOrBuild(kKey, [this] {
             OdxParameterElement* element = Element().GetTableKeyParam();
             if (!element)
                 throw mcderr::Failure();
@@ -158,7 +174,7 @@ asam::IMCDDbParameter* CMCDDbParameter::GetDbTableKeyParam()
 
 asam::IMCDDbUnit* CMCDDbParameter::GetDbUnit()
 {
-    return GetLazyChild(m_unit, "MCDDbParameter::GetDbUnit", MissingChild::kConsistencyError,
+    return GetLazyChild(More().unit, "MCDDbParameter::GetDbUnit", MissingChild::kConsistencyError,
                         [this]() -> OdxUnitElement* {
                             if (Element().IsComplex())
                                 throw mcderr::Failure();
@@ -205,13 +221,13 @@ void CMCDDbParameter::GetDefaultValueLong(LongValueText* value)
 asam::IMCDConstraint* CMCDDbParameter::GetInternalConstraint()
 {
     static const char kLocation[] = "MCDDbParameter::GetInternalConstraint";
-    if (CMCDConstraint* kept = m_internalConstraint.get())
+    if (CMCDConstraint* kept = More().internalConstraint.get())
         return kept;
     const std::uint32_t type = Guarded(eDB_CONSISTENCY_CHECK_FAILED, mcderr::kDatabase, ErrorSite(kLocation),
                                        [this] { return Element().GetParameterType(); });
     if (type == kNrcConst)
         RaiseError(eDB_VALUE_NOT_COMPLETE, mcderr::kProgramViolation, ErrorSite(kLocation));
-    return GetLazyChild(m_internalConstraint, kLocation, MissingChild::kNull,
+    return GetLazyChild(More().internalConstraint, kLocation, MissingChild::kNull,
                         [this] { return Element().GetInternalConstraint(); });
 }
 
@@ -281,7 +297,7 @@ std::uint32_t CMCDDbParameter::GetParameterType()
 asam::IMCDConstraint* CMCDDbParameter::GetPhysicalConstraint()
 {
     static const char kLocation[] = "MCDDbParameter::GetPhysicalConstraint";
-    if (CMCDConstraint* kept = m_physicalConstraint.get())
+    if (CMCDConstraint* kept = More().physicalConstraint.get())
         return kept;
     const ErrorSite site(kLocation);
     const std::uint32_t dataType =
@@ -292,7 +308,7 @@ asam::IMCDConstraint* CMCDDbParameter::GetPhysicalConstraint()
         Guarded(eDB_CONSISTENCY_CHECK_FAILED, mcderr::kDatabase, site, [this] { return Element().GetParameterType(); });
     if (type == kNrcConst)
         RaiseError(eDB_VALUE_NOT_COMPLETE, mcderr::kProgramViolation, site);
-    return GetLazyChild(m_physicalConstraint, kLocation, MissingChild::kConsistencyError,
+    return GetLazyChild(More().physicalConstraint, kLocation, MissingChild::kConsistencyError,
                         [this] { return Element().GetPhysicalConstraint(); });
 }
 
@@ -318,7 +334,7 @@ asam::IMCDDbParameters* CMCDDbParameter::GetStructureByKey(const ValueText* key)
                            throw mcderr::Failure();
                        ValueText fresh{};
                        CopyValueText(*key, fresh);
-                       return m_structures.GetOrBuild(fresh.text, [&] {
+                       return More().structures.GetOrBuild(fresh.text, [&] {
                            OdxNamedList* list = Element().GetStructureByKey(&fresh);
                            if (!list)
                                throw mcderr::Failure();
@@ -338,7 +354,7 @@ void CMCDDbParameter::GetSystemParameterName(char* name)
 
 asam::IMCDTextTableElements* CMCDDbParameter::GetTextTableElements()
 {
-    if (CMCDTextTableElements* kept = m_textTableElements.get())
+    if (CMCDTextTableElements* kept = More().textTableElements.get())
         return kept;
     const ErrorSite site("MCDDbParameter::GetTextTableElements");
     const std::uint32_t dataType =
@@ -346,7 +362,7 @@ asam::IMCDTextTableElements* CMCDDbParameter::GetTextTableElements()
     if (dataType != kTextTable)
         RaiseError(eDB_NOT_TEXTTABLE, mcderr::kDatabase, site);
     return Guarded(eRT_INVALID_TYPE, mcderr::kDatabase, site, [this] {
-        return m_textTableElements.GetOrBuild([this] {
+        return More().textTableElements.GetOrBuild([this] {
             OdxIndexedList* list = Element().GetTextTableElementList();
             if (!list)
                 throw mcderr::Failure();
@@ -380,9 +396,9 @@ std::int32_t CMCDDbParameter::PassThroughE()
 CMCDDbParameter* CMCDDbParameter::GetKeyParam()
 {
     static const char kKey[] = "GetKeyParam";
-    boost::mutex::scoped_lock lock(m_mutex);
+    boost::mutex::scoped_lock lock(More().mutex);
     try {
-        return m_parameters.GetOrBuild(kKey, [this]() -> boost::shared_ptr<CMCDDbParameter> {
+        return More().parameters.GetOrBuild(kKey, [this]() -> boost::shared_ptr<CMCDDbParameter> {
             OdxParameterElement* element = Element().GetKeyParam();
             if (!element)
                 return nullptr;
@@ -400,7 +416,7 @@ void CMCDDbParameter::GetCodingDescription(char* description)
 
 CMCDDbParameters* CMCDDbParameter::GetDbParametersByKey(const std::string& key)
 {
-    boost::mutex::scoped_lock lock(m_mutex);
+    boost::mutex::scoped_lock lock(More().mutex);
     try {
         if (key.size() > kMaxEngineKey)
             return nullptr;
@@ -409,7 +425,7 @@ CMCDDbParameters* CMCDDbParameter::GetDbParametersByKey(const std::string& key)
         OdxNamedList* list = Element().GetParameterListByKey(buffer);
         if (!list)
             return nullptr;
-        return m_structures.GetOrBuild(key, [&] { return MakeChildCollection(list); });
+        return More().structures.GetOrBuild(key, [&] { return MakeChildCollection(list); });
     } catch (...) {
         return nullptr;
     }

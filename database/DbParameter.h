@@ -82,16 +82,14 @@ private:
     boost::shared_ptr<CMCDDbParameters> MakeChildCollection(OdxNamedList* list);
     boost::shared_ptr<CMCDDbParameter> MakeChildParameter(OdxParameterElement* element);
 
+    // The children that few callers ask for, in a block of their own made on the first request,
+    // so that a parameter walked for its position and its parameters stays small.
+    struct MoreChildren;
+    MoreChildren& More();
+
     CDataMediator* m_mediator = nullptr;
     LazyChildren<std::string, CMCDDbParameters> m_collections;
-    LazyChildren<std::string, CMCDDbParameter> m_parameters;
-    LazyChildren<std::string, CMCDDbParameters> m_structures;
-    LazyChild<CMCDDbTable> m_table;
-    LazyChild<CMCDDbUnit> m_unit;
-    LazyChild<CMCDConstraint> m_internalConstraint;
-    LazyChild<CMCDConstraint> m_physicalConstraint;
-    LazyChild<CMCDTextTableElements> m_textTableElements;
-    boost::mutex m_mutex;
+    LazyChild<MoreChildren> m_more;
 };
 
 // Layout B; its owner is the parameter, protocol parameter or table parameter that built it.

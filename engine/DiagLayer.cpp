@@ -116,6 +116,26 @@ bool NameInList(const std::string& name, const char* list)
     }
 }
 
+// Calls `visit` for every element at the '/'-separated path below `parent` in document order, the
+// elements ElementsAt lists, without making a list.
+template <class Visit>
+void ForEachAt(const TiXmlElement* parent, const char* path, Visit& visit)
+{
+    if (!parent)
+        return;
+    const char* slash = std::strchr(path, '/');
+    const std::size_t length = slash ? static_cast<std::size_t>(slash - path) : std::strlen(path);
+    for (const TiXmlElement* child = parent->FirstChildElement(); child; child = child->NextSiblingElement()) {
+        const std::string& name = child->ValueStr();
+        if (name.size() != length || name.compare(0, length, path, length) != 0)
+            continue;
+        if (slash)
+            ForEachAt(child, slash + 1, visit);
+        else
+            visit(child);
+    }
+}
+
 // The identity under which an item overrides an inherited one: its short name, and for a
 // COMPARAM-REF also its protocol.
 struct ItemKey {
@@ -333,7 +353,7 @@ void DiagLayer::AddOwnItems(LayerView& view,
 {
     for (const ItemSource& source : kItemSources) {
         std::vector<const LayerItem*>& items = own[static_cast<std::size_t>(source.kind)];
-        for (const TiXmlElement* container : ElementsAt(m_element, source.container))
+        auto addChildren = [&](const TiXmlElement* container) {
             for (const TiXmlElement* child = container->FirstChildElement(); child; child = child->NextSiblingElement()) {
                 if (!NameInList(child->ValueStr(), source.items))
                     continue;
@@ -358,6 +378,8 @@ void DiagLayer::AddOwnItems(LayerView& view,
                 view.m_own.push_back(std::move(item));
                 items.push_back(&view.m_own.back());
             }
+        };
+        ForEachAt(m_element, source.container, addChildren);
     }
 }
 

@@ -72,7 +72,7 @@ struct LayerItem {
 };
 
 // The items of one layer with inheritance applied. Read-only once built. An inherited item is
-// the parent's own item, shared, never a copy.
+// the item of the layer that holds it, shared by every view that sees it, never a copy.
 class LayerView {
     typedef std::vector<const LayerItem*> Pointers;
 

@@ -1,25 +1,40 @@
 #include "engine/NamedElement.h"
 
+#include <cstddef>
+#include <cstring>
+
 #include "engine/OdxXml.h"
 
 namespace engine {
+
+namespace {
+
+// Whether the element name is the literal: its length first, then its bytes.
+template <std::size_t N>
+bool IsNamed(const std::string& name, const char (&literal)[N])
+{
+    return name.size() == N - 1 && std::memcmp(name.data(), literal, N - 1) == 0;
+}
+
+}  // namespace
 
 ElementTexts TextsOf(const TiXmlElement* element)
 {
     ElementTexts texts;
     if (!element)
         return texts;
-    // One pass over the children, each text from the first child of its name.
+    // One pass over the children, each text from the first child of its name, until all three are found.
     const TiXmlElement* shortName = nullptr;
     const TiXmlElement* longName = nullptr;
     const TiXmlElement* description = nullptr;
-    for (const TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
+    for (const TiXmlElement* child = element->FirstChildElement(); child && !(shortName && longName && description);
+         child = child->NextSiblingElement()) {
         const std::string& name = child->ValueStr();
-        if (!shortName && name == "SHORT-NAME")
+        if (!shortName && IsNamed(name, "SHORT-NAME"))
             shortName = child;
-        else if (!longName && name == "LONG-NAME")
+        else if (!longName && IsNamed(name, "LONG-NAME"))
             longName = child;
-        else if (!description && name == "DESC")
+        else if (!description && IsNamed(name, "DESC"))
             description = child;
     }
     texts.shortName = FlatText(shortName);

@@ -33,21 +33,26 @@ public:
 private:
     struct Entry {
         std::string name;
-        std::string secondName;
         OdxElement* element;
-        std::string slotName;  // what its name slot holds when not its name; set on the first read
     };
+    // A list this short is searched from the front; a longer one through its index.
+    static constexpr std::size_t kUnindexed = 8;
+
+    // The position of the name among the entries, or npos.
+    std::size_t PositionOf(const std::string& name) const;
     // Gives every entry whose name is too long for a slot its slot name, once, on the first read.
     void NameSlots();
-    static const std::string& SlotName(const Entry& entry)
+    const std::string& SlotName(std::size_t i) const
     {
-        return entry.slotName.empty() ? entry.name : entry.slotName;
+        return i < m_slotNames.size() && !m_slotNames[i].empty() ? m_slotNames[i] : m_entries[i].name;
     }
 
     std::vector<Entry> m_entries;
-    std::unordered_map<std::string, std::size_t> m_index;
+    std::vector<std::string> m_secondNames;  // empty until an entry has one, then one per entry
+    std::unordered_map<std::string, std::size_t> m_index;  // empty while the list is short
     std::size_t m_longestName = 0;
     OnceFlag m_slotsNamed;
+    std::vector<std::string> m_slotNames;                  // where a name is too long: its slot name
     std::unordered_map<std::string, std::size_t> m_slots;  // slot names that are not names
 };
 

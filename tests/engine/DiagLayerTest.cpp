@@ -200,6 +200,11 @@ TEST_F(LayerFixture, TheViewIsBuiltOnce)
     EXPECT_EQ(&first, &Layer("EV_DoorA").View());
     EXPECT_EQ(Layer("EV_DoorA").Find(LayerItemKind::DiagComm, "FlashJob"),
               Layer("EV_DoorA").Find(LayerItemKind::DiagComm, "FlashJob"));
+    // An inherited item is the holder's own, whichever view hands it out.
+    EXPECT_EQ(Layer("BV_Door").Find(LayerItemKind::DiagComm, "ReadVersion"),
+              Layer("EV_DoorA").Find(LayerItemKind::DiagComm, "ReadVersion"));
+    EXPECT_EQ(Layer("BV_Door").Find(LayerItemKind::DiagComm, "ReadVersion"),
+              Layer("EV_DoorB").Find(LayerItemKind::DiagComm, "ReadVersion"));
 }
 
 // Layers written inline, for the cases the fixture file does not show.

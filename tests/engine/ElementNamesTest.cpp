@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,35 @@ TEST(NamedList, KeepsTheFirstOfEachNameAndWritesExactlyItsCount)
     EXPECT_EQ(3u, list.GetCount());
     EXPECT_EQ(&first, list.GetItemByName("A"));
     EXPECT_EQ("A", enginetest::ShortName(list.GetItemByName("A")));
+}
+
+TEST(NamedList, FindsAndRefusesByNameAtEveryLengthAndKeepsLateSecondNames)
+{
+    for (const std::size_t count : {std::size_t(3), std::size_t(8), std::size_t(9), std::size_t(40)}) {
+        std::vector<std::unique_ptr<TestElement>> elements;
+        engine::NamedList list;
+        for (std::size_t i = 0; i < count; ++i) {
+            elements.push_back(std::make_unique<TestElement>("E" + std::to_string(i)));
+            // Only the entries past the second one have second names.
+            EXPECT_TRUE(list.Add("E" + std::to_string(i), elements.back().get(), i < 2 ? "" : "S" + std::to_string(i)))
+                << count << " " << i;
+        }
+        TestElement duplicate("again");
+        for (std::size_t i = 0; i < count; ++i)
+            EXPECT_FALSE(list.Add("E" + std::to_string(i), &duplicate)) << count << " " << i;
+        ASSERT_EQ(count, list.GetCount());
+        for (std::size_t i = 0; i < count; ++i)
+            EXPECT_EQ(elements[i].get(), list.GetItemByName("E" + std::to_string(i))) << count << " " << i;
+        EXPECT_EQ(nullptr, list.GetItemByName("E" + std::to_string(count)));
+
+        std::vector<EngineNameSlot> slots(count);
+        list.GetNames(slots.data());
+        for (std::size_t i = 0; i < count; ++i)
+            EXPECT_EQ("E" + std::to_string(i), slots[i]) << count << " " << i;
+        list.GetSecondNames(slots.data());
+        for (std::size_t i = 0; i < count; ++i)
+            EXPECT_EQ(i < 2 ? "" : "S" + std::to_string(i), slots[i]) << count << " " << i;
+    }
 }
 
 }  // namespace

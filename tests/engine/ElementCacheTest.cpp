@@ -1,0 +1,79 @@
+// The project's element cache: one element per (kind, key pair) for the project's life, however
+// many it holds, and nothing kept for a pair answered null.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/LoadedProject.h"
+
+namespace {
+
+struct Counted {
+    explicit Counted(int* alive) : alive(alive) { ++*alive; }
+    ~Counted() { --*alive; }
+    int* alive;
+};
+struct OtherKind : Counted {
+    using Counted::Counted;
+};
+
+TEST(ElementCache, KeepsOneElementPerKindAndKeysThroughGrowthAndOwnsThem)
+{
+    int alive = 0;
+    {
+        engine::LoadedProject project("P", {});
+        // Keys as the engine gives them: layers and nodes close together in memory.
+        std::vector<char> layers(4), nodes(5000);
+        std::vector<Counted*> first;
+        int made = 0;
+        for (char& layer : layers)
+            for (char& node : nodes)
+                first.push_back(project.ElementFor<Counted>(&layer, &node, [&] {
+                    ++made;
+                    return std::make_unique<Counted>(&alive);
+                }));
+        // The same pairs under another kind are other elements; a null second key is a key.
+        OtherKind* other = project.ElementFor<OtherKind>(&layers[0], &nodes[0],
+                                                         [&] { return std::make_unique<OtherKind>(&alive); });
+        Counted* byLayer = project.ElementFor<Counted>(&layers[0], nullptr,
+                                                       [&] { return std::make_unique<Counted>(&alive); });
+        EXPECT_NE(static_cast<Counted*>(other), first[0]);
+        EXPECT_NE(byLayer, first[0]);
+        EXPECT_EQ(static_cast<int>(layers.size() * nodes.size()), made);
+
+        std::size_t i = 0;
+        for (char& layer : layers)
+            for (char& node : nodes) {
+                Counted* again = project.ElementFor<Counted>(&layer, &node, [&] {
+                    ADD_FAILURE() << "made again";
+                    return std::make_unique<Counted>(&alive);
+                });
+                ASSERT_EQ(first[i++], again);
+            }
+        EXPECT_EQ(other, project.ElementFor<OtherKind>(&layers[0], &nodes[0], [] { return nullptr; }));
+        EXPECT_EQ(made + 2, alive);
+    }
+    EXPECT_EQ(0, alive);
+}
+
+TEST(ElementCache, APairAnsweredNullIsAskedAgain)
+{
+    engine::LoadedProject project("P", {});
+    int asked = 0;
+    const char key = 0;
+    auto none = [&] {
+        ++asked;
+        return std::unique_ptr<int>();
+    };
+    EXPECT_EQ(nullptr, project.ElementFor<int>(&key, &key, none));
+    EXPECT_EQ(nullptr, project.ElementFor<int>(&key, &key, none));
+    EXPECT_EQ(2, asked);
+    int* made = project.ElementFor<int>(&key, &key, [] { return std::make_unique<int>(7); });
+    ASSERT_NE(nullptr, made);
+    EXPECT_EQ(made, project.ElementFor<int>(&key, &key, none));
+    EXPECT_EQ(2, asked);
+}
+
+}  // namespace
