@@ -79,9 +79,9 @@ void LoadedProject::ElementCache::Insert(const CacheKey& key, void* element, voi
 
 void LoadedProject::ElementCache::Grow()
 {
-    std::vector<Slot> old(m_slots.empty() ? 64 : m_slots.size() * 2, Slot{{nullptr, nullptr, nullptr}, nullptr,
-                                                                           nullptr});
-    old.swap(m_slots);
+    const std::size_t size = m_slots.empty() ? 64 : m_slots.size() * 2;
+    std::vector<Slot> old = std::move(m_slots);
+    m_slots.assign(size, Slot{});
     const std::size_t mask = m_slots.size() - 1;
     for (const Slot& slot : old) {
         if (!slot.element)
