@@ -37,13 +37,29 @@ Store& TheStore()
     return store;
 }
 
-// The log only grows while fuzzing: start it again once it is large.
+// The log only grows while fuzzing: once it is large, the run moves on to a fresh folder that
+// links to the store, and the old folder goes. The logger maps its file, so the file is never
+// cut while it may still be written; it is only unlinked.
 void TrimLog()
 {
+    static unsigned round = 0;
+    static fs::path current = TheStore().dir.Path();
     boost::system::error_code error;
-    const fs::path log = TheStore().dir.Path() / "Log" / "DefaultLog.log";
-    if (fs::file_size(log, error) > (std::uintmax_t(16) << 20) && !error)
-        fs::resize_file(log, 0, error);
+    if (fs::file_size(current / "Log" / "DefaultLog.log", error) <= (std::uintmax_t(16) << 20) || error)
+        return;
+    const fs::path next = TheStore().dir.Path() / ("run" + std::to_string(++round));
+    fs::create_directories(next, error);
+    fs::create_directory_symlink(TheStore().dir.Path() / "ProjectDoc", next / "ProjectDoc", error);
+    if (error)
+        return;
+    fs::current_path(next, error);
+    if (error)
+        return;
+    if (current == TheStore().dir.Path())
+        fs::remove(current / "Log" / "DefaultLog.log", error);
+    else
+        fs::remove_all(current, error);
+    current = next;
 }
 
 void CheckPreScan(const std::string& text)
