@@ -130,7 +130,7 @@ NamedList* DiagComPrimitiveElement::BuildResponses(int first, int last)
     for (int group = first; group <= last; ++group)
         for (const TiXmlElement* response : Responses(group))
             if (ResponseElement* element = ResponseElement::For(m_project, m_layer, response))
-                list->Add(element->ShortName(), element);
+                list->AddKept(element->ShortName(), element);
     return list;
 }
 

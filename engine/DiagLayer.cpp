@@ -5,6 +5,7 @@
 #include <functional>
 #include <mutex>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/EngineLog.h"
@@ -201,8 +202,9 @@ LayerView::ItemRange LayerView::Items(LayerItemKind kind) const
 const LayerItem* LayerView::Find(LayerItemKind kind, const std::string& shortName) const
 {
     const Category& category = m_categories[static_cast<std::size_t>(kind)];
-    const auto found = category.byName.find(shortName);
-    return found == category.byName.end() ? nullptr : found->second;
+    const std::size_t found =
+        category.byName.Find(shortName, [&category](std::size_t i) -> const std::string& { return category.NameAt(i); });
+    return found == NameIndex::npos ? nullptr : category.items[found];
 }
 
 const LayerItem* LayerView::FindDataObject(const std::string& shortName) const
@@ -304,47 +306,52 @@ void DiagLayer::BuildView(LayerView& view) const
 {
     std::array<std::vector<const LayerItem*>, kLayerItemKindCount> own;
     AddOwnItems(view, own);
+    // Items are told apart by short name, which the name index of the view does as it fills; a
+    // COMPARAM-REF by short name and protocol.
     std::unordered_map<ItemKey, std::size_t, ItemKeyHash> byKey;
     std::vector<int> priorities;  // of the parent each item came from; INT_MAX for own items
     for (std::size_t k = 0; k < kLayerItemKindCount; ++k) {
         const LayerItemKind kind = static_cast<LayerItemKind>(k);
-        std::vector<const LayerItem*>& items = view.m_categories[k].items;
+        LayerView::Category& category = view.m_categories[k];
+        std::vector<const LayerItem*>& items = category.items;
+        const auto nameAt = [&category](std::size_t i) -> const std::string& { return category.NameAt(i); };
+        const bool keyedByName = kind != LayerItemKind::ComparamRef;
         byKey.clear();
         priorities.clear();
+        std::size_t count = own[k].size();
+        for (const ParentLink& parent : m_parents)
+            count += parent.layer->View().m_categories[k].items.size();
+        if (keyedByName)
+            category.byName.Reserve(count);
+        else
+            byKey.reserve(count);
 
+        // Places an item at the position of its key; an item of higher priority replaces the one there.
+        const auto place = [&](const LayerItem* item, int priority) {
+            const std::size_t at = keyedByName ? category.byName.Insert(item->shortName, items.size(), nameAt)
+                                               : byKey.emplace(KeyOf(kind, *item), items.size()).first->second;
+            if (at == items.size()) {
+                items.push_back(item);
+                priorities.push_back(priority);
+            } else if (priority > priorities[at]) {
+                items[at] = item;
+                priorities[at] = priority;
+            }
+        };
         for (const ParentLink& parent : m_parents) {
             const int priority = static_cast<int>(parent.layer->Type());
-            const auto& inherited = parent.layer->View().m_categories[k].items;
-            byKey.reserve(byKey.size() + inherited.size());
-            for (const LayerItem* item : inherited) {
-                if (parent.Excludes(kind, item->shortName))
-                    continue;
-                const auto found = byKey.emplace(KeyOf(kind, *item), items.size());
-                if (found.second) {
-                    items.push_back(item);
-                    priorities.push_back(priority);
-                } else if (priority > priorities[found.first->second]) {
-                    items[found.first->second] = item;
-                    priorities[found.first->second] = priority;
-                }
-            }
+            for (const LayerItem* item : parent.layer->View().m_categories[k].items)
+                if (!parent.Excludes(kind, item->shortName))
+                    place(item, priority);
         }
+        for (const LayerItem* item : own[k])
+            place(item, INT_MAX);
 
-        for (const LayerItem* item : own[k]) {
-            const auto found = byKey.emplace(KeyOf(kind, *item), items.size());
-            if (found.second) {
-                items.push_back(item);
-                priorities.push_back(INT_MAX);
-            } else if (priorities[found.first->second] != INT_MAX) {
-                items[found.first->second] = item;
-                priorities[found.first->second] = INT_MAX;
-            }
+        if (!keyedByName) {
+            category.byName.Reserve(items.size());
+            for (std::size_t i = 0; i < items.size(); ++i)
+                category.byName.Insert(items[i]->shortName, i, nameAt);
         }
-
-        auto& byName = view.m_categories[k].byName;
-        byName.reserve(items.size());
-        for (const LayerItem* item : items)
-            byName.emplace(item->shortName, item);
     }
 }
 

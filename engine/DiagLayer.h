@@ -18,6 +18,8 @@
 
 #include <tinyxml.h>
 
+#include "engine/NameIndex.h"
+
 namespace engine {
 
 class DiagLayer;
@@ -126,7 +128,9 @@ private:
     friend class DiagLayer;
     struct Category {
         Pointers items;
-        std::unordered_map<std::string_view, const LayerItem*> byName;  // names point into the items
+        NameIndex byName;  // positions in `items`, the first of each short name
+
+        const std::string& NameAt(std::size_t position) const { return items[position]->shortName; }
     };
     std::array<Category, kLayerItemKindCount> m_categories;
     std::deque<LayerItem> m_own;  // the layer's own items, which never move

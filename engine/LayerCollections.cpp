@@ -73,7 +73,7 @@ OdxNamedList* ItemList(LoadedProject& project, const DiagLayer& layer, LayerList
         NamedList* list = project.Store().Make<NamedList>();
         for (const LayerItem& item : layer.View().Items(itemKind))
             if (OdxElement* element = make(item))
-                list->Add(item.shortName, element);
+                list->AddKept(item.shortName, element);
         return list;
     });
 }

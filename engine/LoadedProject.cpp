@@ -38,7 +38,7 @@ LoadedProject::ElementCache::~ElementCache()
 {
     for (const Slot& slot : m_slots)
         if (slot.element)
-            slot.destroy(slot.element);
+            slot.key.kind->destroy(slot.element);
 }
 
 std::size_t LoadedProject::ElementCache::SlotOf(const CacheKey& key) const
@@ -64,7 +64,7 @@ void* LoadedProject::ElementCache::Find(const CacheKey& key) const
     }
 }
 
-void LoadedProject::ElementCache::Insert(const CacheKey& key, void* element, void (*destroy)(void*))
+void LoadedProject::ElementCache::Insert(const CacheKey& key, void* element)
 {
     // At most seven slots in ten are used, so that probe sequences stay short and end.
     if ((m_used + 1) * 10 > m_slots.size() * 7)
@@ -73,7 +73,7 @@ void LoadedProject::ElementCache::Insert(const CacheKey& key, void* element, voi
     std::size_t i = SlotOf(key);
     while (m_slots[i].element)
         i = (i + 1) & mask;
-    m_slots[i] = Slot{key, element, destroy};
+    m_slots[i] = Slot{key, element};
     ++m_used;
 }
 

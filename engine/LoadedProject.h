@@ -55,21 +55,24 @@ public:
         std::lock_guard<std::mutex> lock(m_cacheMutex);
         if (void* found = m_cache.Find(key))
             return static_cast<T*>(found);
-        m_cache.Insert(key, made.get(), [](void* kept) { delete static_cast<T*>(kept); });
+        m_cache.Insert(key, made.get());
         return made.release();
     }
 
 private:
-    // One address per element kind: the kind's part of a cache key.
+    // What the cache knows of an element kind: one per kind, its address the kind's part of a key.
+    struct ElementKind {
+        void (*destroy)(void*);
+    };
     template <class T>
-    static const void* KindTag()
+    static const ElementKind* KindTag()
     {
-        static const char tag = 0;
-        return &tag;
+        static const ElementKind kind{[](void* kept) { delete static_cast<T*>(kept); }};
+        return &kind;
     }
 
     struct CacheKey {
-        const void* kind;
+        const ElementKind* kind;
         const void* key1;
         const void* key2;
     };
@@ -85,14 +88,13 @@ private:
 
         // The element kept under the key, or null.
         void* Find(const CacheKey& key) const;
-        // Keeps the element under a key that is not kept yet; `destroy` deletes it with the cache.
-        void Insert(const CacheKey& key, void* element, void (*destroy)(void*));
+        // Keeps the element under a key that is not kept yet; the cache deletes it as its kind says.
+        void Insert(const CacheKey& key, void* element);
 
     private:
         struct Slot {
             CacheKey key;
             void* element;  // null for a free slot
-            void (*destroy)(void*);
         };
         std::size_t SlotOf(const CacheKey& key) const;
         void Grow();

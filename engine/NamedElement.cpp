@@ -18,6 +18,12 @@ bool IsNamed(const std::string& name, const char (&literal)[N])
 
 }  // namespace
 
+const std::string& NoText()
+{
+    static const std::string none;
+    return none;
+}
+
 ElementTexts TextsOf(const TiXmlElement* element)
 {
     ElementTexts texts;

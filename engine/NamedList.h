@@ -9,10 +9,12 @@
 #define MCD_ENGINE_NAMEDLIST_H
 
 #include <cstdint>
+#include <forward_list>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/NameIndex.h"
 #include "engine/OnceFlag.h"
 #include "engine/api/OdxLists.h"
 
@@ -20,8 +22,11 @@ namespace engine {
 
 class NamedList final : public OdxNamedList {
 public:
-    // Adds the element under the name; an empty or taken name or a null element is refused.
+    // Adds the element under (a copy of) the name; an empty or taken name or a null element is refused.
     bool Add(const std::string& name, OdxElement* element, const std::string& secondName = std::string());
+    // The same for a name that outlives the list (an element's own, which the project keeps):
+    // the list points to it instead of copying it.
+    bool AddKept(const std::string& name, OdxElement* element);
     bool Empty() const { return m_entries.empty(); }
 
     std::uint32_t GetCount() override;
@@ -32,24 +37,27 @@ public:
 
 private:
     struct Entry {
-        std::string name;
+        const std::string* name;  // kept by the element, or in m_copies
         OdxElement* element;
     };
     // A list this short is searched from the front; a longer one through its index.
     static constexpr std::size_t kUnindexed = 8;
 
+    bool Append(const std::string* name, OdxElement* element, const std::string& secondName);
+    const std::string& NameAt(std::size_t i) const { return *m_entries[i].name; }
     // The position of the name among the entries, or npos.
     std::size_t PositionOf(const std::string& name) const;
     // Gives every entry whose name is too long for a slot its slot name, once, on the first read.
     void NameSlots();
     const std::string& SlotName(std::size_t i) const
     {
-        return i < m_slotNames.size() && !m_slotNames[i].empty() ? m_slotNames[i] : m_entries[i].name;
+        return i < m_slotNames.size() && !m_slotNames[i].empty() ? m_slotNames[i] : NameAt(i);
     }
 
     std::vector<Entry> m_entries;
+    std::forward_list<std::string> m_copies;  // the names given to Add
     std::vector<std::string> m_secondNames;  // empty until an entry has one, then one per entry
-    std::unordered_map<std::string, std::size_t> m_index;  // empty while the list is short
+    NameIndex m_index;  // empty while the list is short
     std::size_t m_longestName = 0;
     OnceFlag m_slotsNamed;
     std::vector<std::string> m_slotNames;                  // where a name is too long: its slot name

@@ -135,7 +135,7 @@ NamedList* ParamRefList(LoadedProject& project, const DiagLayer& layer, const Ti
     for (const TiXmlElement* param = params ? params->FirstChildElement("PARAM") : nullptr; param;
          param = param->NextSiblingElement("PARAM")) {
         Element* element = Element::For(project, layer, param);
-        list->Add(element->ShortName(), element);
+        list->AddKept(element->ShortName(), element);
     }
     return list;
 }

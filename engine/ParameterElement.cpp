@@ -502,11 +502,11 @@ NamedList* ParameterElement::ChildrenOf(const TiXmlElement* owner)
     if (name == "STRUCTURE" || name == "ENV-DATA") {
         for (const TiXmlElement* param : ElementsAt(owner, "PARAMS/PARAM")) {
             ParameterElement* element = For(m_project, m_layer, param, ParameterSource::Param);
-            list->Add(element->ShortName(), element);
+            list->AddKept(element->ShortName(), element);
         }
     } else {
         ParameterElement* element = For(m_project, m_layer, owner, ParameterSource::DataObjectUse);
-        list->Add(element->ShortName(), element);
+        list->AddKept(element->ShortName(), element);
     }
     return list->Empty() ? nullptr : list;
 }
@@ -550,7 +550,7 @@ OdxNamedList* ParameterElement::BuildParameterList()
                 datas.push_back(data);
         for (const TiXmlElement* data : datas) {
             ParameterElement* element = For(m_project, m_layer, data, ParameterSource::Group);
-            list->Add(element->ShortName(), element);
+            list->AddKept(element->ShortName(), element);
         }
         return list->Empty() ? nullptr : list;
     }
@@ -577,7 +577,7 @@ NamedList* ParameterElement::BuildTableRows()
         ParameterElement* element = structured || !reference
                                         ? For(m_project, m_layer, row, ParameterSource::Group)
                                         : For(m_project, m_layer, reference, ParameterSource::DataObjectUse);
-        list->Add(element->ShortName(), element);
+        list->AddKept(element->ShortName(), element);
     }
     return list->Empty() ? nullptr : list;
 }

@@ -132,8 +132,6 @@ private:
         const TiXmlElement* xmlElement = nullptr;  // handed out: the data object, not a DTC-DOP
         const TiXmlElement* table = nullptr;       // TABLE-KEY, TABLE-STRUCT: the TABLE
         const TiXmlElement* tableKey = nullptr;    // TABLE-STRUCT: the TABLE-KEY PARAM
-        const TiXmlElement* physicalValue = nullptr;  // PHYS-CONSTANT-VALUE or PHYSICAL-DEFAULT-VALUE
-        const TiXmlElement* codedValue = nullptr;     // CODED-CONST: CODED-VALUE
     };
     // The default value texts, read on first request; null when both are empty.
     struct Defaults {

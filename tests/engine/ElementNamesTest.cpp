@@ -87,6 +87,28 @@ TEST(ElementNames, ElementTextsAreCutAt124Bytes)
     EXPECT_EQ(std::string(124, 'd'), text);
 }
 
+// Either of the long name and description may be there without the other; what is missing is written empty.
+TEST(ElementNames, ALongNameOrDescriptionAloneIsKeptAndTheMissingOneWrittenEmpty)
+{
+    const struct {
+        const char* longName;
+        const char* description;
+    } cases[] = {{"", ""}, {"long", ""}, {"", "desc"}, {"long", "desc"}};
+    for (const auto& texts : cases) {
+        TestElement element("S", texts.longName, texts.description);
+        char text[125];
+        std::memset(text, 'x', sizeof text);
+        element.GetLongName(text);
+        EXPECT_STREQ(texts.longName, text) << texts.longName << "/" << texts.description;
+        std::memset(text, 'x', sizeof text);
+        EXPECT_EQ(0, element.GetDescription(text));
+        EXPECT_STREQ(texts.description, text) << texts.longName << "/" << texts.description;
+        element.GetShortName(text);
+        EXPECT_STREQ("S", text);
+        EXPECT_EQ("S", element.ShortName());
+    }
+}
+
 TEST(ElementNames, AProjectNameLongerThanTheBuffersIsCutButFoundWhole)
 {
     const std::string name = std::string(126, 'p') + "\xC3\xA9" + std::string(60, 'q');
@@ -169,6 +191,42 @@ TEST(NamedList, FindsAndRefusesByNameAtEveryLengthAndKeepsLateSecondNames)
         list.GetSecondNames(slots.data());
         for (std::size_t i = 0; i < count; ++i)
             EXPECT_EQ(i < 2 ? "" : "S" + std::to_string(i), slots[i]) << count << " " << i;
+    }
+}
+
+// Names an element keeps are listed without a copy; they and copied names are one list: found,
+// refused as duplicates and written in order whichever way they came, at every size.
+TEST(NamedList, KeptAndCopiedNamesShareOneIndexAtEverySize)
+{
+    for (const std::size_t count : {std::size_t(5), std::size_t(9), std::size_t(17), std::size_t(1000)}) {
+        std::vector<std::unique_ptr<TestElement>> elements;
+        std::vector<std::string> kept(count);
+        engine::NamedList list;
+        for (std::size_t i = 0; i < count; ++i) {
+            elements.push_back(std::make_unique<TestElement>("N" + std::to_string(i)));
+            kept[i] = "a_long_parameter_name_" + std::to_string(i);
+            const bool added = i % 3 == 0 ? list.Add(kept[i], elements.back().get())
+                                          : list.AddKept(kept[i], elements.back().get());
+            EXPECT_TRUE(added) << count << " " << i;
+        }
+        TestElement duplicate("again");
+        for (std::size_t i = 0; i < count; ++i) {
+            EXPECT_FALSE(list.AddKept(kept[i], &duplicate)) << count << " " << i;
+            EXPECT_FALSE(list.Add(kept[i], &duplicate)) << count << " " << i;
+        }
+        EXPECT_FALSE(list.AddKept(std::string(), &duplicate));
+        EXPECT_FALSE(list.AddKept(kept[0] + "x", nullptr));
+        ASSERT_EQ(count, list.GetCount());
+        for (std::size_t i = 0; i < count; ++i)
+            EXPECT_EQ(elements[i].get(), list.GetItemByName("a_long_parameter_name_" + std::to_string(i)))
+                << count << " " << i;
+        EXPECT_EQ(nullptr, list.GetItemByName("a_long_parameter_name_" + std::to_string(count)));
+        EXPECT_EQ(nullptr, list.GetItemByName("a_long_parameter_name_"));
+
+        std::vector<EngineNameSlot> slots(count);
+        list.GetNames(slots.data());
+        for (std::size_t i = 0; i < count; ++i)
+            EXPECT_EQ(kept[i], slots[i]) << count << " " << i;
     }
 }
 
