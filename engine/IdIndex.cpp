@@ -64,9 +64,9 @@ IdIndex::IdIndex(const std::vector<OdxDocument>& documents, const std::unordered
     }
 }
 
-const TiXmlElement* IdIndex::Find(const std::string& id, const std::string& docref, const TiXmlNode* from) const
+const TiXmlElement* IdIndex::Find(std::string_view id, std::string_view docref, const TiXmlNode* from) const
 {
-    const auto found = m_chains.find(std::string_view(id));
+    const auto found = m_chains.find(id);
     if (found == m_chains.end())
         return nullptr;
     const Chain chain = found->second;
@@ -89,14 +89,18 @@ const TiXmlElement* IdIndex::Resolve(const TiXmlElement* reference) const
 {
     if (!reference)
         return nullptr;
-    const std::string id = Attribute(reference, "ID-REF");
-    const std::string docref = Attribute(reference, "DOCREF");
-    const TiXmlElement* target = id.empty() ? nullptr : Find(id, docref, reference);
+    static const std::string kIdRef = "ID-REF";
+    static const std::string kDocRef = "DOCREF";
+    const std::string* id = reference->Attribute(kIdRef);
+    const std::string* docref = reference->Attribute(kDocRef);
+    const std::string_view idText = id ? std::string_view(*id) : std::string_view();
+    const std::string_view docrefText = docref ? std::string_view(*docref) : std::string_view();
+    const TiXmlElement* target = idText.empty() ? nullptr : Find(idText, docrefText, reference);
     if (!target) {
         std::ostringstream line;
-        line << "unresolved reference " << reference->ValueStr() << " ID-REF=\"" << id << "\"";
-        if (!docref.empty())
-            line << " DOCREF=\"" << docref << "\"";
+        line << "unresolved reference " << reference->ValueStr() << " ID-REF=\"" << idText << "\"";
+        if (!docrefText.empty())
+            line << " DOCREF=\"" << docrefText << "\"";
         line << " in " << DocumentName(reference) << " at line " << reference->Row();
         LogDataDefect(reference, line.str());
     }

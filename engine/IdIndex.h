@@ -35,7 +35,7 @@ public:
 
     // The same lookup from its parts, without a log line; `from` is the referring node or its
     // document (may be null).
-    const TiXmlElement* Find(const std::string& id, const std::string& docref, const TiXmlNode* from) const;
+    const TiXmlElement* Find(std::string_view id, std::string_view docref, const TiXmlNode* from) const;
 
     // The name the messages use for the document holding a node.
     std::string DocumentName(const TiXmlNode* node) const;
