@@ -1,5 +1,6 @@
 // The named collection of database items (layout A): a borrowed engine list, the name index
-// read once when the collection is made, and the item cache filled by `GetItemByName`.
+// read once when the collection is made, and the item cache filled by `GetItemByName` and
+// `GetItemByIndex`, one slot per position.
 // Collections that hand their items a pointer (a data mediator, a registry) pass it as Context;
 // the two primitive collections report each new item through a registration callback. The
 // engine list is an `OdxNamedList` unless List names another list kind with the same reading
@@ -8,8 +9,11 @@
 #define MCD_DATABASE_DBNAMEDCOLLECTION_H
 
 #include <cstdint>
+#include <cstring>
 #include <map>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -17,6 +21,7 @@
 #include <boost/shared_ptr.hpp>
 #include <boost/thread/mutex.hpp>
 
+#include "database/DbNameIndex.h"
 #include "engine/api/OdxLists.h"
 #include "interface/MCDTypes.h"
 #include "system/ErrorRaise.h"
@@ -44,40 +49,30 @@ public:
     void GetNames(NameSlot* names) override
     {
         Guarded(asam::mcd::eDB_INTERFACE_REMOVED, mcderr::kParameterization, ErrorSite(*this, "::GetNames"),
-                [&] { CopyNameSetToArray(names, m_names); });
+                [&] { m_names.CopyTo(names); });
     }
 
     ItemInterface* GetItemByIndex(std::uint32_t index) override
     {
-        if (index == 0 || index > m_names.size())
+        if (index == 0 || index > m_names.Count())
             RaiseError(asam::mcd::eRT_INDEX_OUT_OF_RANGE, mcderr::kParameterization,
                        ErrorSite(*this, "::GetItemByIndex"));
-        return GetItemByName(m_names.at(index));
+        boost::mutex::scoped_lock lock(m_mutex);
+        return Guarded(asam::mcd::eRT_NAME_NOT_FOUND, mcderr::kParameterization,
+                       ErrorSite(*this, "::GetItemByName"), [&]() -> ItemInterface* {
+                           if (index <= m_items.size() && m_items[index - 1])
+                               return m_items[index - 1].get();
+                           const std::string_view name = m_names.At(index);
+                           return ItemNamed(std::string(name), m_names.Find(name));
+                       });
     }
 
     ItemInterface* GetItemByName(const std::string& name) override
     {
         boost::mutex::scoped_lock lock(m_mutex);
         return Guarded(asam::mcd::eRT_NAME_NOT_FOUND, mcderr::kParameterization,
-                       ErrorSite(*this, "::GetItemByName"), [&]() -> ItemInterface* {
-                           if (name.empty())
-                               throw mcderr::Failure();
-                           auto cached = m_items.find(name);
-                           if (cached != m_items.end())
-                               return cached->second.get();
-                           if (!m_list)
-                               throw mcderr::Failure();
-                           auto item = boost::make_shared<Item>();
-                           auto* element = OdxKind<typename Item::EngineType>(m_list->GetItemByName(name));
-                           if (!element)
-                               throw mcderr::Failure();
-                           item->SetEngineElement(element);
-                           PrepareItem(*item);
-                           m_items[name] = item;
-                           if (m_register)
-                               m_register(RegistrationRecord(name));
-                           return item.get();
-                       });
+                       ErrorSite(*this, "::GetItemByName"),
+                       [&]() -> ItemInterface* { return ItemNamed(name, m_names.Find(name)); });
     }
 
     // Drops the cached item of that name and gives its engine element back; never fails. A name
@@ -90,10 +85,15 @@ public:
     {
         const std::uint32_t count = GetCount();
         try {
-            std::vector<EngineNameSlot> slots(count);
+            // Few names are read on the stack.
+            EngineNameSlot local[16];
+            std::vector<EngineNameSlot> many(count > 16 ? count : 0);
+            EngineNameSlot* slots = count > 16 ? many.data() : local;
+            if (count <= 16)
+                std::memset(local, 0, count * sizeof(EngineNameSlot));
             if (count > 0)
-                m_list->GetNames(slots.data());
-            FillIndexedNameMap(slots.data(), count, m_names);
+                m_list->GetNames(slots);
+            m_names.Fill(slots, count);
         } catch (...) {
         }
     }
@@ -108,7 +108,7 @@ public:
 
 protected:
     // For collections that read their names together with other texts of the items.
-    void EnterNames(const EngineNameSlot* slots, std::uint32_t count) { FillIndexedNameMap(slots, count, m_names); }
+    void EnterNames(const EngineNameSlot* slots, std::uint32_t count) { m_names.Fill(slots, count); }
 
     // What the collection hands a new item besides its engine element.
     virtual void PrepareItem(Item& item) { HandContext(item, m_context, 0); }
@@ -121,11 +121,19 @@ protected:
     {
         boost::mutex::scoped_lock lock(m_mutex);
         try {
-            auto cached = m_items.find(name);
-            const bool wasCached = cached != m_items.end();
-            if (wasCached) {
-                m_removed.push_back(cached->second);
-                m_items.erase(cached);
+            bool wasCached = false;
+            if (const std::uint32_t position = m_names.Find(name)) {
+                if (position <= m_items.size() && m_items[position - 1]) {
+                    m_removed.push_back(std::move(m_items[position - 1]));
+                    wasCached = true;
+                }
+            } else {
+                auto cached = m_unindexed.find(name);
+                if (cached != m_unindexed.end()) {
+                    m_removed.push_back(std::move(cached->second));
+                    m_unindexed.erase(cached);
+                    wasCached = true;
+                }
             }
             if constexpr (std::is_same<List, OdxNamedList>::value) {
                 if (m_list && (wasCached || release == ReleaseUncached::kYes))
@@ -138,6 +146,41 @@ protected:
     Context* m_context = nullptr;
 
 private:
+    // Under the mutex: the cached item of that name, or a new one built over the engine element
+    // of that name and cached. An item whose name the index holds is kept at the lowest position
+    // of that name (position 0: not in the index).
+    ItemInterface* ItemNamed(const std::string& name, std::uint32_t position)
+    {
+        if (name.empty())
+            throw mcderr::Failure();
+        if (position != 0 && position <= m_items.size() && m_items[position - 1])
+            return m_items[position - 1].get();
+        if (position == 0) {
+            auto cached = m_unindexed.find(name);
+            if (cached != m_unindexed.end())
+                return cached->second.get();
+        }
+        if (!m_list)
+            throw mcderr::Failure();
+        auto item = std::make_unique<Item>();
+        auto* element = OdxKind<typename Item::EngineType>(m_list->GetItemByName(name));
+        if (!element)
+            throw mcderr::Failure();
+        item->SetEngineElement(element);
+        PrepareItem(*item);
+        Item* made = item.get();
+        if (position != 0) {
+            if (m_items.size() < m_names.Count())
+                m_items.resize(m_names.Count());
+            m_items[position - 1] = std::move(item);
+        } else {
+            m_unindexed.emplace(name, std::move(item));
+        }
+        if (m_register)
+            m_register(RegistrationRecord(name));
+        return made;
+    }
+
     template <class I, class C>
     static auto HandContext(I& item, C* context, int) -> decltype(item.SetContext(context), void())
     {
@@ -159,12 +202,13 @@ private:
     }
 
     List* m_list = nullptr;
-    std::map<std::uint32_t, std::string> m_names;
-    std::map<std::string, boost::shared_ptr<Item>> m_items;
+    DbNameIndex m_names;
+    std::vector<std::unique_ptr<Item>> m_items;               // by position, sized when the first is built
+    std::map<std::string, std::unique_ptr<Item>> m_unindexed;  // items whose name the index does not hold
     boost::mutex m_mutex;
     UseReport m_register;
     std::int32_t m_registrationKind = 0;
-    std::vector<boost::shared_ptr<Item>> m_removed;  // items removed by name, kept alive
+    std::vector<std::unique_ptr<Item>> m_removed;  // items removed by name, kept alive
 };
 
 // Makes a collection over an engine list: sets the list, reads the names once.

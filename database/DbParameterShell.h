@@ -1,6 +1,7 @@
 // The shell of request and response parameters: names from their own engine element, every
 // parameter operation handed to an inner `CMCDDbParameter` built when the shell is bound, and
-// a kept length key. Engine element and data mediator are borrowed; the shell owns the rest.
+// a kept length key. Engine element and data mediator are borrowed; the shell owns the rest,
+// the inner parameter as its own member.
 #ifndef MCD_DATABASE_DBPARAMETERSHELL_H
 #define MCD_DATABASE_DBPARAMETERSHELL_H
 
@@ -17,8 +18,6 @@
 template <class Interface, class EngineElement, asam::mcd::MCDObjectType Type, class Derived>
 class DbParameterShell : public DbElement<Interface, EngineElement, Type> {
 public:
-    DbParameterShell() : m_inner(boost::make_shared<CMCDDbParameter>()) {}
-
     // Set before the binding; the inner parameter and the length key receive it.
     void SetContext(CDataMediator* mediator) { m_mediator = mediator; }
     CDataMediator* Context() const { return m_mediator; }
@@ -31,47 +30,47 @@ public:
         OdxParameterElement* parameter = element ? element->GetParameter() : nullptr;
         if (!parameter)
             throw mcderr::Failure();
-        m_inner->SetEngineElement(parameter);
-        m_inner->SetContext(m_mediator);
+        m_inner.SetEngineElement(parameter);
+        m_inner.SetContext(m_mediator);
     }
 
-    CMCDDbParameter* GetInnerParameter() const { return m_inner.get(); }
+    CMCDDbParameter* GetInnerParameter() { return &m_inner; }
 
-    std::int32_t GetBitLength() override { return m_inner->GetBitLength(); }
-    std::int32_t GetBitPosition() override { return m_inner->GetBitPosition(); }
-    std::int32_t PassThroughA() override { return m_inner->PassThroughA(); }
-    std::int32_t GetBytePosition() override { return m_inner->GetBytePosition(); }
-    void GetCodedDefaultValue(ValueText* value) override { m_inner->GetCodedDefaultValue(value); }
-    std::uint32_t GetDataType() override { return m_inner->GetDataType(); }
-    asam::IMCDDbParameters* GetDbParameters() override { return m_inner->GetDbParameters(); }
-    asam::IMCDDbTable* GetDbTable() override { return m_inner->GetDbTable(); }
-    asam::IMCDDbParameter* GetDbTableKeyParam() override { return m_inner->GetDbTableKeyParam(); }
-    asam::IMCDDbParameters* GetDbTableStructParams() override { return m_inner->GetDbTableStructParams(); }
-    asam::IMCDDbUnit* GetDbUnit() override { return m_inner->GetDbUnit(); }
-    std::int32_t GetDecimalPlaces() override { return m_inner->GetDecimalPlaces(); }
-    void GetDefaultValue(ValueText* value) override { m_inner->GetDefaultValue(value); }
-    void GetDefaultValueLong(LongValueText* value) override { m_inner->GetDefaultValueLong(value); }
-    asam::IMCDConstraint* GetInternalConstraint() override { return m_inner->GetInternalConstraint(); }
-    std::uint32_t GetKeyCount() override { return m_inner->GetKeyCount(); }
-    void GetKeys(KeyList* keys) override { m_inner->GetKeys(keys); }
-    std::int32_t GetMaxLength() override { return m_inner->GetMaxLength(); }
-    std::int32_t GetMinLength() override { return m_inner->GetMinLength(); }
-    std::uint32_t GetParameterType() override { return m_inner->GetParameterType(); }
-    asam::IMCDConstraint* GetPhysicalConstraint() override { return m_inner->GetPhysicalConstraint(); }
-    std::int32_t GetRadix() override { return m_inner->GetRadix(); }
-    std::int32_t PassThroughB() override { return m_inner->PassThroughB(); }
+    std::int32_t GetBitLength() override { return m_inner.GetBitLength(); }
+    std::int32_t GetBitPosition() override { return m_inner.GetBitPosition(); }
+    std::int32_t PassThroughA() override { return m_inner.PassThroughA(); }
+    std::int32_t GetBytePosition() override { return m_inner.GetBytePosition(); }
+    void GetCodedDefaultValue(ValueText* value) override { m_inner.GetCodedDefaultValue(value); }
+    std::uint32_t GetDataType() override { return m_inner.GetDataType(); }
+    asam::IMCDDbParameters* GetDbParameters() override { return m_inner.GetDbParameters(); }
+    asam::IMCDDbTable* GetDbTable() override { return m_inner.GetDbTable(); }
+    asam::IMCDDbParameter* GetDbTableKeyParam() override { return m_inner.GetDbTableKeyParam(); }
+    asam::IMCDDbParameters* GetDbTableStructParams() override { return m_inner.GetDbTableStructParams(); }
+    asam::IMCDDbUnit* GetDbUnit() override { return m_inner.GetDbUnit(); }
+    std::int32_t GetDecimalPlaces() override { return m_inner.GetDecimalPlaces(); }
+    void GetDefaultValue(ValueText* value) override { m_inner.GetDefaultValue(value); }
+    void GetDefaultValueLong(LongValueText* value) override { m_inner.GetDefaultValueLong(value); }
+    asam::IMCDConstraint* GetInternalConstraint() override { return m_inner.GetInternalConstraint(); }
+    std::uint32_t GetKeyCount() override { return m_inner.GetKeyCount(); }
+    void GetKeys(KeyList* keys) override { m_inner.GetKeys(keys); }
+    std::int32_t GetMaxLength() override { return m_inner.GetMaxLength(); }
+    std::int32_t GetMinLength() override { return m_inner.GetMinLength(); }
+    std::uint32_t GetParameterType() override { return m_inner.GetParameterType(); }
+    asam::IMCDConstraint* GetPhysicalConstraint() override { return m_inner.GetPhysicalConstraint(); }
+    std::int32_t GetRadix() override { return m_inner.GetRadix(); }
+    std::int32_t PassThroughB() override { return m_inner.PassThroughB(); }
     asam::IMCDDbParameters* GetStructureByKey(const ValueText* key) override
     {
-        return m_inner->GetStructureByKey(key);
+        return m_inner.GetStructureByKey(key);
     }
-    void GetSystemParameterName(char* name) override { m_inner->GetSystemParameterName(name); }
-    asam::IMCDTextTableElements* GetTextTableElements() override { return m_inner->GetTextTableElements(); }
-    bool IsComplex() override { return m_inner->IsComplex(); }
-    std::int32_t PassThroughC() override { return m_inner->PassThroughC(); }
-    std::int32_t PassThroughD(char* text) override { return m_inner->PassThroughD(text); }
-    std::int32_t PassThroughE() override { return m_inner->PassThroughE(); }
-    CMCDDbParameter* GetKeyParam() override { return m_inner->GetKeyParam(); }
-    void GetCodingDescription(char* description) override { m_inner->GetCodingDescription(description); }
+    void GetSystemParameterName(char* name) override { m_inner.GetSystemParameterName(name); }
+    asam::IMCDTextTableElements* GetTextTableElements() override { return m_inner.GetTextTableElements(); }
+    bool IsComplex() override { return m_inner.IsComplex(); }
+    std::int32_t PassThroughC() override { return m_inner.PassThroughC(); }
+    std::int32_t PassThroughD(char* text) override { return m_inner.PassThroughD(text); }
+    std::int32_t PassThroughE() override { return m_inner.PassThroughE(); }
+    CMCDDbParameter* GetKeyParam() override { return m_inner.GetKeyParam(); }
+    void GetCodingDescription(char* description) override { m_inner.GetCodingDescription(description); }
 
     // The parameter whose value gives this one's length; 0xE012 when the engine has none or
     // building it fails. Takes no lock.
@@ -102,7 +101,7 @@ public:
 
 private:
     LazyChild<Derived> m_lengthKey;
-    boost::shared_ptr<CMCDDbParameter> m_inner;
+    CMCDDbParameter m_inner;
     CDataMediator* m_mediator = nullptr;
 };
 

@@ -83,7 +83,7 @@ std::string AnsiToUtf8(const char* ansi)
     return platform::AnsiToUtf8(ansi);
 }
 
-void CopyText(char* target, std::size_t capacity, const std::string& text, TextEncoding encoding)
+void CopyText(char* target, std::size_t capacity, std::string_view text, TextEncoding encoding)
 {
     if (target == nullptr || capacity == 0)
         return;
@@ -92,12 +92,13 @@ void CopyText(char* target, std::size_t capacity, const std::string& text, TextE
     target[length] = '\0';
 }
 
-void CopyName(char* target, const std::string& text, TextEncoding encoding)
+void CopyName(char* target, std::string_view text, TextEncoding encoding)
 {
     CopyText(target, sizeof(NameSlot), text, encoding);
 }
 
-void CopyNameSetToArray(NameSlot* slots, std::map<std::uint32_t, std::string> names, TextEncoding encoding)
+void CopyNameSetToArray(NameSlot* slots, const std::map<std::uint32_t, std::string>& names,
+                        TextEncoding encoding)
 {
     if (slots == nullptr)
         return;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "engine/api/OdxLists.h"
 #include "interface/MCDTypes.h"
@@ -31,15 +32,15 @@ std::size_t CutLength(const char* text, std::size_t length, std::size_t limit, T
 
 // Copies the text with its NUL into a buffer of capacity bytes. A longer text is cut to
 // capacity - 1 bytes by CutLength; capacity 0 or a null target writes nothing.
-void CopyText(char* target, std::size_t capacity, const std::string& text,
+void CopyText(char* target, std::size_t capacity, std::string_view text,
               TextEncoding encoding = TextEncoding::kUtf8);
 
 // CopyText into a 125-byte name buffer or slot.
-void CopyName(char* target, const std::string& text, TextEncoding encoding = TextEncoding::kUtf8);
+void CopyName(char* target, std::string_view text, TextEncoding encoding = TextEncoding::kUtf8);
 
 // Writes the names in ascending position order into consecutive name slots from the first on,
-// each cut to 124 bytes. The map is taken by value and released on return.
-void CopyNameSetToArray(NameSlot* slots, std::map<std::uint32_t, std::string> names,
+// each cut to 124 bytes.
+void CopyNameSetToArray(NameSlot* slots, const std::map<std::uint32_t, std::string>& names,
                         TextEncoding encoding = TextEncoding::kUtf8);
 
 // The type code of a record that holds no value.

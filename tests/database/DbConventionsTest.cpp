@@ -189,3 +189,46 @@ TEST(LazyChild, BuildsOnceAndRetriesAfterAFailure)
     EXPECT_EQ(get(MissingChild::kConsistencyError), built);
     EXPECT_EQ(asked, before);
 }
+
+TEST_F(DbNamedCollectionTest, EveryWayToAnItemGivesTheSameObject)
+{
+    list.Add<FakeVehicleInfo>("Twice");
+    list.Add<FakeVehicleInfo>("Other");
+    list.names.push_back("Twice");  // the same name listed again at position 3
+    auto collection = Make();
+    EXPECT_EQ(NamesOf(collection.get()), (std::vector<std::string>{"Twice", "Other", "Twice"}));
+
+    asam::IMCDDbVehicleInformation* third = collection->GetItemByIndex(3);
+    EXPECT_EQ(collection->GetItemByIndex(1), third);
+    EXPECT_EQ(collection->GetItemByName("Twice"), third);
+    EXPECT_NE(collection->GetItemByIndex(2), third);
+    EXPECT_EQ(collection->GetItemByName("Other"), collection->GetItemByIndex(2));
+
+    // Removed, the item is built anew on the next request however it is asked for.
+    collection->RemoveItemByName("Twice");
+    asam::IMCDDbVehicleInformation* rebuilt = collection->GetItemByIndex(3);
+    EXPECT_EQ(ShortNameOf(rebuilt), "Twice");
+    EXPECT_EQ(collection->GetItemByName("Twice"), rebuilt);
+    EXPECT_EQ(collection->GetItemByIndex(1), rebuilt);
+    EXPECT_EQ(list.released, std::vector<std::string>{"Twice"});
+}
+
+TEST_F(DbNamedCollectionTest, ItemsOutsideTheNameIndexAreCachedByName)
+{
+    list.Add<FakeVehicleInfo>("First");
+    list.Add<FakeVehicleInfo>("Second");
+    list.failNames = true;
+    auto unnamed = Make();
+    list.failNames = false;
+
+    asam::IMCDDbVehicleInformation* second = unnamed->GetItemByName("Second");
+    const int asked = list.itemCalls;
+    EXPECT_EQ(unnamed->GetItemByName("Second"), second);
+    EXPECT_EQ(list.itemCalls, asked);
+    EXPECT_NE(unnamed->GetItemByName("First"), second);
+
+    unnamed->RemoveItemByName("Second");
+    EXPECT_EQ(list.released, std::vector<std::string>{"Second"});
+    EXPECT_EQ(ShortNameOf(unnamed->GetItemByName("Second")), "Second");
+    EXPECT_EQ(list.itemCalls, asked + 2);
+}

@@ -1,0 +1,48 @@
+// The name index of a database collection: the names by position (1..N) in one text. A name is
+// found by a scan of the few names of a small index, or by a binary search over the positions in
+// the order of their names in a larger one. Read once from engine name slots; nothing is
+// allocated per name.
+#ifndef MCD_DATABASE_DBNAMEINDEX_H
+#define MCD_DATABASE_DBNAMEINDEX_H
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/api/OdxLists.h"
+#include "interface/MCDTypes.h"
+#include "system/TextHelpers.h"
+
+class DbNameIndex {
+public:
+    // Enters positions Count() + 1 to count with the texts of the engine slots; the positions
+    // already held are kept. A slot without a NUL is read up to 128 bytes.
+    void Fill(const EngineNameSlot* slots, std::uint32_t count);
+
+    std::uint32_t Count() const { return static_cast<std::uint32_t>(m_end.size()); }
+
+    // The name at a position from 1 to Count().
+    std::string_view At(std::uint32_t position) const
+    {
+        const std::uint32_t begin = position > 1 ? m_end[position - 2] : 0;
+        return std::string_view(m_text.data() + begin, m_end[position - 1] - begin - 1);
+    }
+
+    // The lowest position that holds the name; 0 when none does.
+    std::uint32_t Find(std::string_view name) const;
+
+    // The names in position order into consecutive name slots from the first on, each cut to
+    // 124 bytes; nothing for null slots.
+    void CopyTo(NameSlot* slots, TextEncoding encoding = TextEncoding::kUtf8) const;
+
+private:
+    // Up to this many names are scanned in place of a search.
+    static constexpr std::uint32_t kScanned = 16;
+
+    std::string m_text;                  // the names, each followed by its NUL
+    std::vector<std::uint32_t> m_end;     // where the name at position p + 1 ends, past its NUL
+    std::vector<std::uint32_t> m_byName;  // more than kScanned names: positions ordered by name, equal names by position
+};
+
+#endif
