@@ -69,8 +69,6 @@ std::string Trimmed(const std::string& text)
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-bool IsSpace(char c) { return IsBlank(c) || c == '\f' || c == '\v'; }
-
 // A decimal integer with whitespace before it and blanks after it (any whitespace after it
 // when `spaceAfter`: the text as flattening would trim it).
 bool ParseInt64(const char* text, std::int64_t& value, bool spaceAfter)

@@ -24,6 +24,9 @@ std::size_t CutLength(const std::string& text, std::size_t maxBytes);
 // Writes that prefix and a NUL into `buffer`; a null buffer is left alone.
 void CopyCut(const std::string& text, char* buffer, std::size_t maxBytes);
 
+// Whitespace as the engine's texts and numbers know it: space, tab, line ends, form feed and vertical tab.
+bool IsSpace(char c);
+
 // Runs of whitespace become one space; leading and trailing whitespace is dropped.
 std::string CollapseWhitespace(const std::string& text);
 

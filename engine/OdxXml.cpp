@@ -1,5 +1,6 @@
 #include "engine/OdxXml.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -54,28 +55,20 @@ std::vector<const TiXmlElement*> ElementsAt(const TiXmlElement* parent, const st
         return found;
     // The steps as NUL-terminated names inside one copy of the path.
     std::string names = path;
+    const std::size_t count = static_cast<std::size_t>(std::count(names.begin(), names.end(), '/')) + 1;
     const char* inlineSteps[kInlineSteps];
-    std::vector<const char*> moreSteps;
-    std::size_t count = 0;
-    auto add = [&](const char* step) {
-        if (count < kInlineSteps) {
-            inlineSteps[count++] = step;
-            return;
-        }
-        if (moreSteps.empty())
-            moreSteps.assign(inlineSteps, inlineSteps + kInlineSteps);
-        moreSteps.push_back(step);
-        ++count;
-    };
+    std::vector<const char*> moreSteps(count > kInlineSteps ? count : 0);
+    const char** steps = count > kInlineSteps ? moreSteps.data() : inlineSteps;
+    std::size_t step = 0;
     std::size_t start = 0;
     for (std::size_t end = names.find('/'); end != std::string::npos; end = names.find('/', start)) {
         names[end] = '\0';
-        add(names.c_str() + start);
+        steps[step++] = names.c_str() + start;
         start = end + 1;
     }
-    add(names.c_str() + start);
+    steps[step] = names.c_str() + start;
     found.reserve(8);
-    CollectAt(parent, moreSteps.empty() ? inlineSteps : moreSteps.data(), 0, count, found);
+    CollectAt(parent, steps, 0, count, found);
     return found;
 }
 
