@@ -618,4 +618,43 @@ std::unique_ptr<TiXmlDocument> XmlTreeBuilder::Build(const std::string& text, co
     return document;
 }
 
+bool XmlTreeBuilder::Scan(const std::string& text, XmlScanSink& sink)
+{
+    const std::unique_ptr<TiXmlDocument> document = Build(text, std::string());
+    if (!document)
+        return false;
+    Replay(*document, sink);
+    return true;
+}
+
+void XmlTreeBuilder::Replay(const TiXmlNode& document, XmlScanSink& sink)
+{
+    const TiXmlNode* node = document.FirstChild();
+    while (node) {
+        const TiXmlNode* down = nullptr;
+        if (const TiXmlElement* element = node->ToElement()) {
+            sink.StartElement(element->ValueStr(), element);
+            for (const TiXmlAttribute* attribute = element->FirstAttribute(); attribute; attribute = attribute->Next())
+                sink.Attribute(attribute->NameTStr(), attribute->ValueStr());
+            down = element->FirstChild();
+            if (!down)
+                sink.EndElement();
+        } else if (const TiXmlText* text = node->ToText()) {
+            sink.Text(text->ValueStr());
+        }
+        if (down) {
+            node = down;
+            continue;
+        }
+        // Leave the node, and the elements whose last child it is.
+        while (!node->NextSibling()) {
+            node = node->Parent();
+            if (!node || node == &document)
+                return;
+            sink.EndElement();
+        }
+        node = node->NextSibling();
+    }
+}
+
 }  // namespace engine

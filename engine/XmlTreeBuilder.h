@@ -7,10 +7,27 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <tinyxml.h>
 
 namespace engine {
+
+// What a scan or a replay reports of a tree, in document order. Comments, declarations and
+// unknown nodes are not reported.
+class XmlScanSink {
+public:
+    virtual ~XmlScanSink() = default;
+    // An element starts (at document level too); `element` is the tree's element on a replay,
+    // null on a scan.
+    virtual void StartElement(std::string_view name, const TiXmlElement* element) = 0;
+    // One of the element's attributes, in order, before anything inside the element.
+    virtual void Attribute(std::string_view name, std::string_view value) = 0;
+    // A text node (CDATA too) of the open element, with the value TinyXML gives it.
+    virtual void Text(std::string_view value) = 0;
+    // The element ends (an empty one too).
+    virtual void EndElement() = 0;
+};
 
 class XmlTreeBuilder {
 public:
@@ -20,6 +37,14 @@ public:
     // elements nested deeper than kMaxXmlDepth or more than kMaxXmlAttributes attributes on one
     // element. Whenever it returns a document, TinyXML accepts the text and builds an equal tree.
     static std::unique_ptr<TiXmlDocument> Build(const std::string& text, const std::string& name);
+
+    // Reads the text as Build does without building any node: true exactly when Build would
+    // build a document, and then the sink has seen the events a replay of that tree reports.
+    // On false the sink may have seen a part of them.
+    static bool Scan(const std::string& text, XmlScanSink& sink);
+
+    // Reports the nodes of a tree to the sink, in document order, without recursion.
+    static void Replay(const TiXmlNode& document, XmlScanSink& sink);
 };
 
 }  // namespace engine
