@@ -224,18 +224,26 @@ bool ParentLink::Excludes(LayerItemKind kind, const std::string& shortName) cons
     return !names.empty() && names.count(shortName) != 0;
 }
 
-DiagLayer::DiagLayer(const OdxDatabase& database, LayerType type, const TiXmlElement* element)
-    : m_database(database), m_type(type), m_element(element), m_shortName(ShortNameOf(element))
+DiagLayer::DiagLayer(const OdxDatabase& database, LayerType type, std::size_t document, std::uint32_t ordinal,
+                     std::string shortName)
+    : m_database(database), m_type(type), m_ordinal(ordinal), m_document(document), m_shortName(std::move(shortName))
 {
 }
 
-void DiagLayer::ResolveParents()
+const TiXmlElement* DiagLayer::LoadElement() const
 {
-    for (const TiXmlElement* reference : ElementsAt(m_element, "PARENT-REFS/PARENT-REF")) {
-        const TiXmlElement* target = m_database.Ids().Resolve(reference);
-        if (!target)
+    const TiXmlElement* element = m_database.LayerElement(m_document, m_ordinal);
+    m_element.store(element, std::memory_order_release);
+    return element;
+}
+
+void DiagLayer::ResolveParents() const
+{
+    for (const TiXmlElement* reference : ElementsAt(Element(), "PARENT-REFS/PARENT-REF")) {
+        const TiXmlElement* target = nullptr;
+        const DiagLayer* parent = m_database.Ids().ResolveLayer(reference, &target);
+        if (!parent && !target)
             continue;
-        const DiagLayer* parent = m_database.LayerOf(target);
         if (!parent || parent == this) {
             LogDataDefect(reference, "layer " + m_shortName + ": PARENT-REF ID-REF=\"" + Attribute(reference, "ID-REF") +
                           "\" names " + (parent ? "the layer itself" : "a " + ElementName(target)) +
@@ -264,7 +272,7 @@ const LayerView& DiagLayer::View() const
     if (m_view)
         return *m_view;
     if (m_building) {
-        LogDataDefect(m_element, "layer " + m_shortName + ": inherits from itself through its parents; the cycle is cut");
+        LogDataDefect(Element(), "layer " + m_shortName + ": inherits from itself through its parents; the cycle is cut");
         return EmptyView();
     }
     // Ancestors first, without recursion, so that a long chain of parents cannot exhaust the
@@ -279,8 +287,8 @@ const LayerView& DiagLayer::View() const
         while (!pending.empty()) {
             const DiagLayer* layer = pending.back().layer;
             const std::size_t next = pending.back().nextParent++;
-            if (next < layer->m_parents.size()) {
-                const DiagLayer* parent = layer->m_parents[next].layer;
+            if (next < layer->Parents().size()) {
+                const DiagLayer* parent = layer->Parents()[next].layer;
                 if (!parent->m_view && !parent->m_building) {
                     parent->m_building = true;
                     pending.push_back({parent, 0});
@@ -319,7 +327,7 @@ void DiagLayer::BuildView(LayerView& view) const
         byKey.clear();
         priorities.clear();
         std::size_t count = own[k].size();
-        for (const ParentLink& parent : m_parents)
+        for (const ParentLink& parent : Parents())
             count += parent.layer->View().m_categories[k].items.size();
         if (keyedByName)
             category.byName.Reserve(count);
@@ -338,7 +346,7 @@ void DiagLayer::BuildView(LayerView& view) const
                 priorities[at] = priority;
             }
         };
-        for (const ParentLink& parent : m_parents) {
+        for (const ParentLink& parent : Parents()) {
             const int priority = static_cast<int>(parent.layer->Type());
             for (const LayerItem* item : parent.layer->View().m_categories[k].items)
                 if (!parent.Excludes(kind, item->shortName))
@@ -386,7 +394,7 @@ void DiagLayer::AddOwnItems(LayerView& view,
                 items.push_back(&view.m_own.back());
             }
         };
-        ForEachAt(m_element, source.container, addChildren);
+        ForEachAt(Element(), source.container, addChildren);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@
 #include <tinyxml.h>
 
 #include "engine/NameIndex.h"
+#include "engine/OnceFlag.h"
 
 namespace engine {
 
@@ -150,16 +152,28 @@ struct ParentLink {
 
 class DiagLayer {
 public:
-    DiagLayer(const OdxDatabase& database, LayerType type, const TiXmlElement* element);
+    // The layer `ordinal` of a document's outline.
+    DiagLayer(const OdxDatabase& database, LayerType type, std::size_t document, std::uint32_t ordinal,
+              std::string shortName);
     DiagLayer(const DiagLayer&) = delete;
     DiagLayer& operator=(const DiagLayer&) = delete;
 
     LayerType Type() const { return m_type; }
     const std::string& ShortName() const { return m_shortName; }
-    const TiXmlElement* Element() const { return m_element; }
+    // The layer's element; builds its document on the first call.
+    const TiXmlElement* Element() const
+    {
+        if (const TiXmlElement* element = m_element.load(std::memory_order_acquire))
+            return element;
+        return LoadElement();
+    }
 
-    // The parents that resolved, in PARENT-REFS order.
-    const std::vector<ParentLink>& Parents() const { return m_parents; }
+    // The parents that resolved, in PARENT-REFS order; resolved on the first call.
+    const std::vector<ParentLink>& Parents() const
+    {
+        m_parentsOnce.Call([this] { ResolveParents(); });
+        return m_parents;
+    }
 
     // The resolved view, built on the first call (thread-safe).
     const LayerView& View() const;
@@ -177,10 +191,8 @@ public:
     const LayerItem* ResolveDataObjectSnref(const TiXmlElement* snref) const;
 
 private:
-    friend class OdxDatabase;
-
-    // Second load pass, once every layer of the database exists.
-    void ResolveParents();
+    const TiXmlElement* LoadElement() const;
+    void ResolveParents() const;
     void BuildView(LayerView& view) const;
     // The layer's own items into the view's store, and a pointer to each into `own` by kind.
     void AddOwnItems(LayerView& view, std::array<std::vector<const LayerItem*>, kLayerItemKindCount>& own) const;
@@ -188,9 +200,12 @@ private:
 
     const OdxDatabase& m_database;
     LayerType m_type;
-    const TiXmlElement* m_element;
+    std::uint32_t m_ordinal;
+    std::size_t m_document;
+    mutable std::atomic<const TiXmlElement*> m_element{nullptr};
     std::string m_shortName;
-    std::vector<ParentLink> m_parents;
+    mutable OnceFlag m_parentsOnce;
+    mutable std::vector<ParentLink> m_parents;
 
     mutable std::unique_ptr<LayerView> m_view;
     mutable std::atomic<bool> m_viewReady{false};

@@ -25,11 +25,11 @@ std::unordered_map<const TiXmlDocument*, DefectLogScope*>& Registry()
 
 }  // namespace
 
-DefectLogScope::DefectLogScope(std::vector<const TiXmlDocument*> documents) : m_documents(std::move(documents))
+void DefectLogScope::Add(const TiXmlDocument* document)
 {
     std::lock_guard<std::mutex> lock(RegistryMutex());
-    for (const TiXmlDocument* document : m_documents)
-        Registry()[document] = this;
+    m_documents.push_back(document);
+    Registry()[document] = this;
 }
 
 DefectLogScope::~DefectLogScope()

@@ -21,15 +21,18 @@ void LogDataDefect(const TiXmlNode* where, const std::string& text) noexcept;
 // documents must outlive the scope.
 class DefectLogScope {
 public:
-    explicit DefectLogScope(std::vector<const TiXmlDocument*> documents);
+    DefectLogScope() = default;
     ~DefectLogScope();
     DefectLogScope(const DefectLogScope&) = delete;
     DefectLogScope& operator=(const DefectLogScope&) = delete;
 
+    // Registers one more document of the project.
+    void Add(const TiXmlDocument* document);
+
 private:
     friend void LogDataDefect(const TiXmlNode* where, const std::string& text) noexcept;
 
-    std::vector<const TiXmlDocument*> m_documents;
+    std::vector<const TiXmlDocument*> m_documents;  // guarded by the registry's mutex
     std::unordered_set<std::string> m_logged;  // guarded by the registry's mutex
 };
 

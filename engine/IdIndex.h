@@ -1,29 +1,29 @@
 // The index of every element with an ID attribute across a project's documents, and the
 // resolution of ID-REFs through it (DOCREF naming the container or layer to look in). Built
-// once while the database loads, read-only afterwards; the documents own the nodes and the ID
-// texts the index is keyed by, and outlive it.
+// once from the documents' outlines while the database loads, read-only afterwards; the
+// outlines own the ID texts the index is keyed by, and outlive it. An element is found in its
+// document's tree, which resolving builds when it is not built yet.
 #ifndef MCD_ENGINE_IDINDEX_H
 #define MCD_ENGINE_IDINDEX_H
 
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include <tinyxml.h>
 
-#include "engine/OdxDocument.h"
-
 namespace engine {
+
+class DiagLayer;
+class OdxDatabase;
 
 class IdIndex {
 public:
-    // Indexes every ID of the documents. `layers` are the diagnostic layer elements, which
-    // scope a DOCREF like the top-level element (container) each ID lies in.
-    IdIndex(const std::vector<OdxDocument>& documents, const std::unordered_set<const TiXmlElement*>& layers);
+    // Indexes every ID of the database's documents; a DOCREF is scoped by the top-level element
+    // (container) or the diagnostic layer each ID lies in.
+    explicit IdIndex(const OdxDatabase& database);
     IdIndex(const IdIndex&) = delete;
     IdIndex& operator=(const IdIndex&) = delete;
 
@@ -33,8 +33,13 @@ public:
     // reference; null and a log line naming the reference when nothing matches.
     const TiXmlElement* Resolve(const TiXmlElement* reference) const;
 
-    // The same lookup from its parts, without a log line; `from` is the referring node or its
-    // document (may be null).
+    // The layer that a reference names, found as Resolve finds its element but without building
+    // the layer's document; null when it names none (with Resolve's log line when nothing matches).
+    // When `other` is given and the reference names an element that is no layer, it gets that element.
+    const DiagLayer* ResolveLayer(const TiXmlElement* reference, const TiXmlElement** other = nullptr) const;
+
+    // The same lookup as Resolve from its parts, without a log line; `from` is the referring
+    // node or its document (may be null).
     const TiXmlElement* Find(std::string_view id, std::string_view docref, const TiXmlNode* from) const;
 
     // The name the messages use for the document holding a node.
@@ -46,11 +51,12 @@ private:
     static constexpr std::uint32_t kNone = ~std::uint32_t(0);
 
     struct Entry {
-        const TiXmlElement* element;
-        const TiXmlDocument* document;
-        const std::string* container;  // short name of the top-level element
-        const std::string* layer;      // short name of the enclosing layer, or null
+        std::uint32_t document;
+        std::uint32_t id;              // in the document's outline
         std::uint32_t next;            // the next entry of the same ID, in document order
+        const DiagLayer* layer;        // when the element is a layer
+        const std::string* container;  // short name of the top-level element
+        const std::string* scope;      // short name of the enclosing layer, or null
     };
 
     struct Chain {
@@ -58,11 +64,15 @@ private:
         std::uint32_t last;
     };
 
-    // IDs as views of the attribute values the documents hold.
+    // The entry that the parts name, or kNone.
+    std::uint32_t Lookup(std::string_view id, std::string_view docref, const TiXmlNode* from) const;
+    // The entry that a reference names, or kNone with a log line.
+    std::uint32_t LookupReference(const TiXmlElement* reference) const;
+    const TiXmlElement* ElementOf(std::uint32_t entry) const;
+
+    const OdxDatabase& m_database;
     std::vector<Entry> m_list;
     std::unordered_map<std::string_view, Chain> m_chains;
-    std::unordered_map<const TiXmlDocument*, std::string> m_documentNames;
-    std::deque<std::string> m_scopeNames;  // the texts the entries point to
 };
 
 }  // namespace engine

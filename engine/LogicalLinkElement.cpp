@@ -51,7 +51,7 @@ const DiagLayer* LogicalLinkElement::LocationOf(const OdxDatabase& database, con
                                                   "ECU-PROXY-REF", "FUNCTIONAL-GROUP-REF", "PROTOCOL-REF"};
     for (const char* path : kReferencePaths)
         for (const TiXmlElement* reference : ElementsAt(logicalLink, path))
-            if (const DiagLayer* layer = database.LayerOf(database.Ids().Resolve(reference)))
+            if (const DiagLayer* layer = database.Ids().ResolveLayer(reference))
                 return layer;
     return nullptr;
 }
@@ -82,7 +82,7 @@ const DiagLayer* LogicalLinkElement::ProtocolLayer() const
 {
     const OdxDatabase& database = m_project.Database();
     if (const TiXmlElement* reference = Child(m_element, "PROTOCOL-REF")) {
-        const DiagLayer* layer = database.LayerOf(database.Ids().Resolve(reference));
+        const DiagLayer* layer = database.Ids().ResolveLayer(reference);
         if (layer && layer->Type() == LayerType::Protocol)
             return layer;
     }

@@ -1,85 +1,77 @@
 #include "engine/OdxDatabase.h"
 
-#include <unordered_set>
-
-#include "engine/OdxXml.h"
+#include "engine/api/OdxException.h"
 
 namespace engine {
 
-namespace {
-
-// The wrapper element of each layer type inside a DIAG-LAYER-CONTAINER.
-const char* const kLayerLists[][2] = {
-    {"PROTOCOLS", "PROTOCOL"},
-    {"FUNCTIONAL-GROUPS", "FUNCTIONAL-GROUP"},
-    {"BASE-VARIANTS", "BASE-VARIANT"},
-    {"ECU-VARIANTS", "ECU-VARIANT"},
-    {"ECU-SHARED-DATAS", "ECU-SHARED-DATA"},
-};
-
-std::vector<const TiXmlDocument*> XmlOf(const std::vector<OdxDocument>& documents)
-{
-    std::vector<const TiXmlDocument*> xml;
-    for (const OdxDocument& document : documents)
-        xml.push_back(document.xml.get());
-    return xml;
-}
-
-}  // namespace
-
 OdxDatabase::OdxDatabase(std::vector<OdxDocument> documents)
-    : m_documents(std::move(documents)), m_defects(XmlOf(m_documents))
+    : m_documents(std::move(documents)), m_trees(std::make_unique<TreeSlot[]>(m_documents.size()))
 {
-    for (const OdxDocument& document : m_documents) {
-        const TiXmlElement* root = document.Root();
-        for (const TiXmlElement* container : ElementsAt(root, "DIAG-LAYER-CONTAINER"))
-            FindLayers(container);
-        for (const TiXmlElement* information : ElementsAt(root, "VEHICLE-INFO-SPEC/VEHICLE-INFORMATIONS/VEHICLE-INFORMATION"))
-            m_vehicleInformations.push_back(information);
+    for (std::size_t i = 0; i < m_documents.size(); ++i) {
+        const OdxDocument& document = m_documents[i];
+        if (document.xml) {
+            m_defects.Add(document.xml.get());
+            m_trees[i].tree.store(document.xml.get(), std::memory_order_release);
+        }
+        m_firstLayer.push_back(m_layers.size());
+        for (std::uint32_t j = 0; j < document.outline.layers.size(); ++j) {
+            const OdxOutline::Layer& layer = document.outline.layers[j];
+            m_layers.push_back(std::make_unique<DiagLayer>(*this, layer.type, i, j, layer.shortName));
+            m_layerByName.emplace(layer.shortName, m_layers.back().get());
+        }
     }
-    std::unordered_set<const TiXmlElement*> layerElements;
-    for (const auto& layer : m_layers)
-        layerElements.insert(layer->Element());
-    m_ids = std::make_unique<IdIndex>(m_documents, layerElements);
-    for (const auto& layer : m_layers)
-        layer->ResolveParents();
+    m_ids = std::make_unique<IdIndex>(*this);
 }
 
-void OdxDatabase::FindLayers(const TiXmlElement* container)
+const TiXmlDocument& OdxDatabase::Tree(std::size_t document) const
 {
-    auto add = [this](const TiXmlElement* element) {
-        LayerType type;
-        if (!LayerTypeOf(element->ValueStr(), type))
-            return;
-        m_layers.push_back(std::make_unique<DiagLayer>(*this, type, element));
-        const DiagLayer* layer = m_layers.back().get();
-        m_layerByElement.emplace(element, layer);
-        m_layerByName.emplace(layer->ShortName(), layer);
-    };
-    // In container order; a layer directly inside the container (without its list) counts too.
-    for (const TiXmlElement* child = container->FirstChildElement(); child; child = child->NextSiblingElement()) {
-        bool isList = false;
-        for (const auto& list : kLayerLists)
-            if (child->ValueStr() == list[0]) {
-                isList = true;
-                for (const TiXmlElement* element : ElementsAt(child, list[1]))
-                    add(element);
-            }
-        if (!isList)
-            add(child);
+    TreeSlot& slot = m_trees[document];
+    if (const TiXmlDocument* tree = slot.tree.load(std::memory_order_acquire))
+        return *tree;
+    std::lock_guard<std::mutex> lock(slot.mutex);
+    if (const TiXmlDocument* tree = slot.tree.load(std::memory_order_acquire))
+        return *tree;
+    OdxDocument& built = m_documents[document];
+    try {
+        BuildOdxDocument(built);
+    } catch (const CBaseException& failure) {
+        LogDataDefect(nullptr, failure.what());
+        throw;
     }
+    m_defects.Add(built.xml.get());
+    slot.tree.store(built.xml.get(), std::memory_order_release);
+    return *built.xml;
 }
 
-const DiagLayer* OdxDatabase::LayerOf(const TiXmlElement* element) const
+const TiXmlElement* OdxDatabase::LayerElement(std::size_t document, std::uint32_t layer) const
 {
-    const auto found = m_layerByElement.find(element);
-    return found == m_layerByElement.end() ? nullptr : found->second;
+    Tree(document);
+    return m_documents[document].outline.layerElements[layer];
+}
+
+const TiXmlElement* OdxDatabase::IdElement(std::size_t document, std::uint32_t id) const
+{
+    Tree(document);
+    return m_documents[document].outline.idElements[id];
 }
 
 const DiagLayer* OdxDatabase::FindLayer(const std::string& shortName) const
 {
     const auto found = m_layerByName.find(shortName);
     return found == m_layerByName.end() ? nullptr : found->second;
+}
+
+std::vector<const TiXmlElement*> OdxDatabase::VehicleInformations() const
+{
+    std::vector<const TiXmlElement*> informations;
+    for (std::size_t i = 0; i < m_documents.size(); ++i) {
+        if (m_documents[i].outline.vehicleInformations == 0)
+            continue;
+        Tree(i);
+        const auto& elements = m_documents[i].outline.vehicleElements;
+        informations.insert(informations.end(), elements.begin(), elements.end());
+    }
+    return informations;
 }
 
 }  // namespace engine

@@ -68,10 +68,32 @@ std::unique_ptr<TiXmlDocument> ParseXmlWithTinyXml(const std::string& text, cons
     return document;
 }
 
-bool HasOdxRoot(const TiXmlDocument& document)
+OdxDocument ReadOdxDocument(std::string text, const std::string& name)
 {
-    const TiXmlElement* root = document.RootElement();
-    return root && root->ValueStr() == "ODX";
+    OdxDocument document;
+    document.name = name;
+    if (ScanOutline(text, document.outline)) {
+        document.text = std::move(text);
+        return document;
+    }
+    document.xml = ParseXmlWithTinyXml(text, name);
+    document.outline = OutlineOf(*document.xml);
+    return document;
+}
+
+void BuildOdxDocument(OdxDocument& document)
+{
+    if (document.xml)
+        return;
+    std::unique_ptr<TiXmlDocument> xml = ParseXml(document.text, document.name);
+    OdxOutline built = OutlineOf(*xml);
+    if (!built.SameShape(document.outline))
+        throw CBaseException(document.name + ": XML error at line 1: the document reads otherwise than when it was selected");
+    document.outline.idElements = std::move(built.idElements);
+    document.outline.layerElements = std::move(built.layerElements);
+    document.outline.vehicleElements = std::move(built.vehicleElements);
+    document.xml = std::move(xml);
+    std::string().swap(document.text);
 }
 
 std::string LowerAscii(std::string text)

@@ -1,6 +1,8 @@
-// One parsed ODX file of a project. The service's database owns its documents for the life of
-// the service, so element nodes handed out stay valid; `name` is how messages and log lines
-// name the file ("ProjectDoc/P/P.pdx/base.odx-d" for a file inside an archive).
+// One ODX file of a project: its outline, and its tree once built. A document read by a scan
+// keeps its text until the database builds the tree on first use; one that only TinyXML reads
+// is built at once. The service's database owns its documents for the life of the service, so
+// element nodes handed out stay valid; `name` is how messages and log lines name the file
+// ("ProjectDoc/P/P.pdx/base.odx-d" for a file inside an archive).
 #ifndef MCD_ENGINE_ODXDOCUMENT_H
 #define MCD_ENGINE_ODXDOCUMENT_H
 
@@ -9,16 +11,25 @@
 
 #include <tinyxml.h>
 
+#include "engine/OdxOutline.h"
 #include "engine/XmlPreScan.h"
 
 namespace engine {
 
 struct OdxDocument {
     std::string name;
-    std::unique_ptr<TiXmlDocument> xml;
-
-    const TiXmlElement* Root() const { return xml ? xml->RootElement() : nullptr; }
+    std::unique_ptr<TiXmlDocument> xml;  // null until built
+    std::string text;                    // of a document not built yet
+    OdxOutline outline;                  // with its elements once built
 };
+
+// The document of a text: read by a scan when the tree builder reads it, else built at once
+// (throwing as ParseXml does).
+OdxDocument ReadOdxDocument(std::string text, const std::string& name);
+
+// Builds the tree of a document read by a scan and gives the outline its elements; throws
+// CBaseException naming the file when the tree cannot be built as the scan read it.
+void BuildOdxDocument(OdxDocument& document);
 
 // Parses `text`; throws CBaseException naming `name`, the line and TinyXML's error text when
 // it is not well-formed XML, or the line of the element that nests deeper than kMaxXmlDepth or
@@ -30,7 +41,7 @@ std::unique_ptr<TiXmlDocument> ParseXml(const std::string& text, const std::stri
 std::unique_ptr<TiXmlDocument> ParseXmlWithTinyXml(const std::string& text, const std::string& name);
 
 // Whether the document's root element is ODX.
-bool HasOdxRoot(const TiXmlDocument& document);
+inline bool HasOdxRoot(const OdxDocument& document) { return document.outline.root == "ODX"; }
 
 // Whether the file name ends in one of the ODX extensions (.odx, .odx-d, .odx-c, .odx-cs,
 // .odx-v, .odx-e, .odx-f, .odx-fd, .odx-m), in any case.

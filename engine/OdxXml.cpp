@@ -8,9 +8,7 @@
 
 namespace engine {
 
-namespace {
-
-bool IsBlockMarkup(const std::string& name)
+bool IsBlockMarkup(std::string_view name)
 {
     static const char* const kBlocks[] = {"p", "br", "li", "ul", "ol", "div", "table", "tr", "td", "th",
                                           "h1", "h2", "h3", "h4", "h5", "h6", "pre", "dl", "dt", "dd"};
@@ -19,8 +17,6 @@ bool IsBlockMarkup(const std::string& name)
             return true;
     return false;
 }
-
-}  // namespace
 
 const TiXmlElement* Child(const TiXmlElement* parent, const char* name)
 {

@@ -4,6 +4,7 @@
 #define MCD_ENGINE_ODXXML_H
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <tinyxml.h>
@@ -23,6 +24,9 @@ std::string Attribute(const TiXmlElement* element, const char* name);
 // The element's text content with tags stripped and whitespace collapsed; block-level
 // markup (p, br, li, ...) separates words.
 std::string FlatText(const TiXmlElement* element);
+
+// Whether an element of that name inside a text starts a block (FlatText puts a space there).
+bool IsBlockMarkup(std::string_view name);
 
 // The flattened text of the named child, or an empty text.
 std::string ChildText(const TiXmlElement* parent, const char* name);

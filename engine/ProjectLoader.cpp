@@ -26,14 +26,6 @@ bool ValidProjectName(const std::string& name)
            name.find('\\') == std::string::npos && name.find('\0') == std::string::npos;
 }
 
-OdxDocument MakeDocument(const std::string& name, std::unique_ptr<TiXmlDocument> xml)
-{
-    OdxDocument document;
-    document.name = name;
-    document.xml = std::move(xml);
-    return document;
-}
-
 // The FILE texts of the catalog, in order, each once.
 std::vector<std::string> CatalogFiles(const TiXmlDocument& index)
 {
@@ -64,24 +56,23 @@ void AddArchiveEntry(const PdxArchive& archive, const std::string& entry, const 
 {
     const std::string name = archiveName + "/" + entry;
     if (HasOdxExtension(entry)) {
-        std::unique_ptr<TiXmlDocument> xml = ParseXml(archive.Read(entry), name);
-        if (!HasOdxRoot(*xml)) {
-            LogDataDefect(nullptr, name + ": skipped, its root element is " + ElementName(xml->RootElement()) +
-                          ", not ODX");
+        OdxDocument document = ReadOdxDocument(archive.Read(entry), name);
+        if (!HasOdxRoot(document)) {
+            LogDataDefect(nullptr, name + ": skipped, its root element is " + document.outline.root + ", not ODX");
             return;
         }
-        documents.push_back(MakeDocument(name, std::move(xml)));
+        documents.push_back(std::move(document));
         return;
     }
     if (archive.EntrySize(entry) > kMaxUnnamedEntryBytes)
         return;
-    const std::string text = archive.Read(entry);
+    std::string text = archive.Read(entry);
     if (!LooksLikeXml(text))
         return;
     try {
-        std::unique_ptr<TiXmlDocument> xml = ParseXml(text, name);
-        if (HasOdxRoot(*xml))
-            documents.push_back(MakeDocument(name, std::move(xml)));
+        OdxDocument document = ReadOdxDocument(std::move(text), name);
+        if (HasOdxRoot(document))
+            documents.push_back(std::move(document));
     } catch (const CBaseException&) {
         // Not ODX data: left out like any other non-ODX file.
     }
@@ -118,11 +109,11 @@ std::vector<OdxDocument> LoadOdxFile(const std::string& path, const std::string&
     }
     if (in.bad())
         throw CBaseException(name + ": cannot read the ODX file");
-    std::unique_ptr<TiXmlDocument> xml = ParseXml(text, name);
-    if (!HasOdxRoot(*xml))
-        throw CBaseException(name + ": not an ODX file: the root element is " + ElementName(xml->RootElement()));
+    OdxDocument document = ReadOdxDocument(std::move(text), name);
+    if (!HasOdxRoot(document))
+        throw CBaseException(name + ": not an ODX file: the root element is " + document.outline.root);
     std::vector<OdxDocument> documents;
-    documents.push_back(MakeDocument(name, std::move(xml)));
+    documents.push_back(std::move(document));
     return documents;
 }
 

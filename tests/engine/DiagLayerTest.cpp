@@ -94,7 +94,7 @@ TEST_F(LayerFixture, FindsEveryLayerOfTheContainerWithItsTypeAndParents)
         EXPECT_EQ(expected[i].name, layers[i]->ShortName());
         EXPECT_EQ(expected[i].type, layers[i]->Type()) << expected[i].name;
         EXPECT_EQ(expected[i].parents, ParentNames(*layers[i])) << expected[i].name;
-        EXPECT_EQ(layers[i].get(), service.Database().LayerOf(layers[i]->Element()));
+        EXPECT_EQ(layers[i]->ShortName(), engine::ShortNameOf(layers[i]->Element()));
     }
 }
 

@@ -79,8 +79,8 @@ TEST_F(DocrefAcrossFiles, IndexesEveryIdOfEveryDocument)
     const engine::IdIndex& ids = service.Database().Ids();
     // Two containers, three protocols, six base variants.
     EXPECT_EQ(11u, ids.Size());
-    const TiXmlDocument* a = service.Database().Documents()[0].xml.get();
-    const TiXmlDocument* b = service.Database().Documents()[1].xml.get();
+    const TiXmlDocument* a = &service.Database().Tree(0);
+    const TiXmlDocument* b = &service.Database().Tree(1);
     EXPECT_EQ("PR_A", engine::ShortNameOf(ids.Find("PR.Same", "", a)));
     EXPECT_EQ("PR_B", engine::ShortNameOf(ids.Find("PR.Same", "", b)));
     EXPECT_EQ("PR_B", engine::ShortNameOf(ids.Find("PR.Same", "ContB", a)));

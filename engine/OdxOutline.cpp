@@ -1,0 +1,183 @@
+#include "engine/OdxOutline.h"
+
+#include <cstring>
+
+#include "engine/EngineText.h"
+#include "engine/OdxXml.h"
+#include "engine/XmlTreeBuilder.h"
+
+namespace engine {
+
+namespace {
+
+// The wrapper element of each layer type inside a DIAG-LAYER-CONTAINER.
+const char* const kLayerLists[][2] = {
+    {"PROTOCOLS", "PROTOCOL"},
+    {"FUNCTIONAL-GROUPS", "FUNCTIONAL-GROUP"},
+    {"BASE-VARIANTS", "BASE-VARIANT"},
+    {"ECU-VARIANTS", "ECU-VARIANT"},
+    {"ECU-SHARED-DATAS", "ECU-SHARED-DATA"},
+};
+
+// Follows the events of one document into its outline. Only the first element at document level
+// (the root) counts; its own ID is not indexed.
+class OutlineReader final : public XmlScanSink {
+public:
+    explicit OutlineReader(OdxOutline& outline) : m_outline(outline) {}
+
+    void StartElement(std::string_view name, const TiXmlElement* element) override
+    {
+        const std::size_t depth = m_open.size();
+        if (m_done || (depth == 0 && m_rootSeen)) {
+            m_open.push_back(Open{Role::Ignored});
+            return;
+        }
+        m_element = element;
+        if (m_capture) {
+            // Inside the SHORT-NAME being read: its texts, as FlatText joins them.
+            if (IsBlockMarkup(name))
+                m_text += ' ';
+            m_open.push_back(Open{Role::Other});
+            return;
+        }
+        Open open{Role::Other};
+        if (depth == 0) {
+            m_rootSeen = true;
+            m_outline.root.assign(name.data(), name.size());
+            open.role = Role::Root;
+        } else if (depth == 1) {
+            m_container = static_cast<std::uint32_t>(m_outline.containers.size());
+            m_outline.containers.emplace_back();
+            open.role = name == "DIAG-LAYER-CONTAINER" ? Role::LayerContainer
+                        : name == "VEHICLE-INFO-SPEC"  ? Role::VehicleSpec
+                                                       : Role::Container;
+        } else {
+            Open& parent = m_open.back();
+            LayerType type;
+            if (parent.role == Role::LayerContainer) {
+                for (const auto& list : kLayerLists)
+                    if (name == list[0]) {
+                        open.role = Role::LayerList;
+                        open.listed = list[1];
+                    }
+                if (open.role != Role::LayerList && LayerTypeOf(std::string(name), type))
+                    StartLayer(open, type);
+            } else if (parent.role == Role::LayerList && name == parent.listed && LayerTypeOf(parent.listed, type)) {
+                StartLayer(open, type);
+            } else if (parent.role == Role::VehicleSpec && name == "VEHICLE-INFORMATIONS") {
+                open.role = Role::VehicleList;
+            } else if (parent.role == Role::VehicleList && name == "VEHICLE-INFORMATION") {
+                ++m_outline.vehicleInformations;
+                if (element)
+                    m_outline.vehicleElements.push_back(element);
+            }
+            // The first SHORT-NAME of a container or a layer names it.
+            if (name == "SHORT-NAME" && Named(parent.role) && !parent.named) {
+                parent.named = true;
+                m_capture = parent.role == Role::Layer ? &m_outline.layers[m_layer].shortName
+                                                       : &m_outline.containers[m_container];
+                m_captureDepth = depth;
+                m_text.clear();
+            }
+        }
+        m_open.push_back(open);
+    }
+
+    void Attribute(std::string_view name, std::string_view value) override
+    {
+        const Open& open = m_open.back();
+        if (open.role == Role::Ignored || open.role == Role::Root || name != "ID")
+            return;
+        OdxOutline::Id id;
+        id.offset = static_cast<std::uint32_t>(m_outline.idTexts.size());
+        id.length = static_cast<std::uint32_t>(value.size());
+        id.container = m_container;
+        id.layer = m_layer;
+        id.self = open.role == Role::Layer ? m_layer : OdxOutline::kNone;
+        m_outline.idTexts.append(value);
+        m_outline.ids.push_back(id);
+        if (m_element)
+            m_outline.idElements.push_back(m_element);
+    }
+
+    void Text(std::string_view value) override
+    {
+        if (m_capture)
+            m_text.append(value);
+    }
+
+    void EndElement() override
+    {
+        const Open open = m_open.back();
+        m_open.pop_back();
+        if (m_capture && m_open.size() == m_captureDepth) {
+            *m_capture = CollapseWhitespace(m_text);
+            m_capture = nullptr;
+        }
+        if (open.role == Role::Layer)
+            m_layer = open.enclosing;
+        if (open.role == Role::Root)
+            m_done = true;
+    }
+
+private:
+    enum class Role { Ignored, Root, Container, LayerContainer, VehicleSpec, LayerList, Layer, VehicleList, Other };
+
+    static bool Named(Role role)
+    {
+        return role == Role::Container || role == Role::LayerContainer || role == Role::VehicleSpec || role == Role::Layer;
+    }
+
+    struct Open {
+        Role role;
+        const char* listed = nullptr;  // of a layer list: the element name of its layers
+        bool named = false;            // its first SHORT-NAME has been met
+        std::uint32_t enclosing = OdxOutline::kNone;  // of a layer: the layer it hides
+    };
+
+    void StartLayer(Open& open, LayerType type)
+    {
+        open.role = Role::Layer;
+        open.enclosing = m_layer;
+        m_layer = static_cast<std::uint32_t>(m_outline.layers.size());
+        m_outline.layers.push_back(OdxOutline::Layer{type, std::string()});
+        if (m_element)
+            m_outline.layerElements.push_back(m_element);
+    }
+
+    OdxOutline& m_outline;
+    std::vector<Open> m_open;
+    bool m_rootSeen = false;
+    bool m_done = false;
+    const TiXmlElement* m_element = nullptr;
+    std::uint32_t m_container = OdxOutline::kNone;
+    std::uint32_t m_layer = OdxOutline::kNone;
+    std::string* m_capture = nullptr;  // the SHORT-NAME being read goes there
+    std::size_t m_captureDepth = 0;
+    std::string m_text;
+};
+
+}  // namespace
+
+bool OdxOutline::SameShape(const OdxOutline& other) const
+{
+    return root == other.root && containers.size() == other.containers.size() &&
+           layers.size() == other.layers.size() && ids.size() == other.ids.size() &&
+           vehicleInformations == other.vehicleInformations;
+}
+
+bool ScanOutline(const std::string& text, OdxOutline& outline)
+{
+    OutlineReader reader(outline);
+    return XmlTreeBuilder::Scan(text, reader);
+}
+
+OdxOutline OutlineOf(const TiXmlDocument& document)
+{
+    OdxOutline outline;
+    OutlineReader reader(outline);
+    XmlTreeBuilder::Replay(document, reader);
+    return outline;
+}
+
+}  // namespace engine

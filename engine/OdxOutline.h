@@ -1,0 +1,65 @@
+// What a project's database needs of one ODX document before its tree exists: the root's name,
+// the short names of the root's children (the containers), the diagnostic layers, every ID with
+// the container and layer it lies in, and the VEHICLE-INFORMATIONs. Read from a scan of the text
+// at selection; a replay of the built tree adds the elements, in the same order.
+#ifndef MCD_ENGINE_ODXOUTLINE_H
+#define MCD_ENGINE_ODXOUTLINE_H
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <tinyxml.h>
+
+#include "engine/DiagLayer.h"
+
+namespace engine {
+
+struct OdxOutline {
+    static constexpr std::uint32_t kNone = ~std::uint32_t(0);
+
+    // A layer as the database finds them: inside a DIAG-LAYER-CONTAINER, directly or in the
+    // list of its type.
+    struct Layer {
+        LayerType type;
+        std::string shortName;
+    };
+
+    // An element with an ID attribute.
+    struct Id {
+        std::uint32_t offset;     // of its text in `idTexts`
+        std::uint32_t length;
+        std::uint32_t container;  // in `containers`
+        std::uint32_t layer;      // the enclosing layer (the element itself too) in `layers`, or kNone
+        std::uint32_t self;       // in `layers` when the element is a layer, else kNone
+    };
+
+    std::string root;                     // the root element's name
+    std::vector<std::string> containers;  // the SHORT-NAMEs of the root's child elements
+    std::vector<Layer> layers;
+    std::string idTexts;
+    std::vector<Id> ids;
+    std::size_t vehicleInformations = 0;  // VEHICLE-INFO-SPEC/VEHICLE-INFORMATIONS/VEHICLE-INFORMATION
+
+    // From a replay: the elements of `ids`, `layers` and the VEHICLE-INFORMATIONs.
+    std::vector<const TiXmlElement*> idElements;
+    std::vector<const TiXmlElement*> layerElements;
+    std::vector<const TiXmlElement*> vehicleElements;
+
+    std::string_view IdText(const Id& id) const { return std::string_view(idTexts).substr(id.offset, id.length); }
+
+    // Whether a replay found what the scan found.
+    bool SameShape(const OdxOutline& other) const;
+};
+
+// The outline of a text read without building its tree; false when the tree builder leaves the
+// text to TinyXML.
+bool ScanOutline(const std::string& text, OdxOutline& outline);
+
+// The outline of a built tree, with its elements.
+OdxOutline OutlineOf(const TiXmlDocument& document);
+
+}  // namespace engine
+
+#endif
