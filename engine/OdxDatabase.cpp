@@ -35,7 +35,7 @@ const TiXmlDocument& OdxDatabase::Tree(std::size_t document) const
     try {
         BuildOdxDocument(built);
     } catch (const CBaseException& failure) {
-        LogDataDefect(nullptr, failure.what());
+        LogDataDefect(nullptr, OdxExceptionMessage(failure));
         throw;
     }
     m_defects.Add(built.xml.get());

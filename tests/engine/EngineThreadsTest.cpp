@@ -84,4 +84,53 @@ TEST(EngineThreads, OneServiceAskedFromManyThreadsHandsOutTheSameElements)
     }
 }
 
+TEST(EngineThreads, DocumentsBuiltOnFirstUseFromManyThreadsAreBuiltOnceAndHandOutTheSameElements)
+{
+    ProjectStore store;
+    testsupport::ArchiveFiles files{{"p.odx-d", enginetest::Container("C_P", "<PROTOCOLS><PROTOCOL ID=\"PR\"><SHORT-NAME>PR"
+                                                                             "</SHORT-NAME></PROTOCOL></PROTOCOLS>\n")}};
+    constexpr int kVariants = 6;
+    for (int v = 0; v < kVariants; ++v) {
+        const std::string name = std::to_string(v);
+        files.push_back({"v" + name + ".odx-d",
+                         enginetest::Container("C" + name, "<BASE-VARIANTS><BASE-VARIANT ID=\"BV" + name + "\"><SHORT-NAME>BV" +
+                                                               name + "</SHORT-NAME><PARENT-REFS><PARENT-REF ID-REF=\"PR\"/>"
+                                                               "</PARENT-REFS></BASE-VARIANT></BASE-VARIANTS>\n")});
+    }
+    store.AddPdx("Many", files);
+    for (int round = 0; round < 5; ++round) {
+        Service service;
+        ASSERT_EQ(0, service->OpenProject("Many"));
+        const engine::OdxDatabase& database = service.Database();
+        const auto& layers = database.Layers();
+        ASSERT_EQ(static_cast<std::size_t>(kVariants + 1), layers.size());
+        std::vector<std::vector<const void*>> seen(kThreads);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t)
+            threads.emplace_back([&, t] {
+                // Each thread in its own order: elements, parents and IDs of every document.
+                for (std::size_t i = 0; i < layers.size(); ++i) {
+                    const engine::DiagLayer& layer = *layers[(i + static_cast<std::size_t>(t)) % layers.size()];
+                    seen[t].push_back(layer.Element());
+                    seen[t].push_back(layer.Parents().empty() ? nullptr : layer.Parents()[0].layer);
+                    seen[t].push_back(database.Ids().Find("BV" + std::to_string((i + 2 * t) % kVariants), "", nullptr));
+                }
+            });
+        for (auto& thread : threads)
+            thread.join();
+        std::vector<const void*> elements;
+        for (std::size_t i = 0; i < layers.size(); ++i)
+            elements.push_back(layers[i]->Element());
+        for (int t = 0; t < kThreads; ++t)
+            for (std::size_t i = 0; i < layers.size(); ++i) {
+                const std::size_t at = (i + static_cast<std::size_t>(t)) % layers.size();
+                EXPECT_EQ(elements[at], seen[t][3 * i]);
+                EXPECT_EQ(at == 0 ? nullptr : layers[0].get(), seen[t][3 * i + 1]);
+                EXPECT_EQ(elements[1 + (i + 2 * t) % kVariants], seen[t][3 * i + 2]);
+            }
+        for (std::size_t d = 0; d < database.Documents().size(); ++d)
+            EXPECT_EQ(database.Documents()[d].xml.get(), database.BuiltTree(d));
+    }
+}
+
 }  // namespace
