@@ -46,7 +46,7 @@ std::string Protocol()
 // What the engine logged, without the unused end of the log file.
 std::string Logged(const ProjectStore& store)
 {
-    const std::string log = Logged(store);
+    const std::string log = store.LogText();
     return log.substr(0, log.find('\0'));
 }
 
