@@ -9,10 +9,9 @@ OdxDatabase::OdxDatabase(std::vector<OdxDocument> documents)
 {
     for (std::size_t i = 0; i < m_documents.size(); ++i) {
         const OdxDocument& document = m_documents[i];
-        if (document.xml) {
-            m_defects.Add(document.xml.get());
-            m_trees[i].tree.store(document.xml.get(), std::memory_order_release);
-        }
+        m_trees[i].layerBuilt = std::make_unique<std::atomic<bool>[]>(document.outline.layers.size());
+        if (document.xml)
+            TreeBuilt(i);
         m_firstLayer.push_back(m_layers.size());
         for (std::uint32_t j = 0; j < document.outline.layers.size(); ++j) {
             const OdxOutline::Layer& layer = document.outline.layers[j];
@@ -23,35 +22,61 @@ OdxDatabase::OdxDatabase(std::vector<OdxDocument> documents)
     m_ids = std::make_unique<IdIndex>(*this);
 }
 
-const TiXmlDocument& OdxDatabase::Tree(std::size_t document) const
+template <class Step>
+void OdxDatabase::BuildStep(std::size_t document, Step step) const
 {
-    TreeSlot& slot = m_trees[document];
-    if (const TiXmlDocument* tree = slot.tree.load(std::memory_order_acquire))
-        return *tree;
-    std::lock_guard<std::mutex> lock(slot.mutex);
-    if (const TiXmlDocument* tree = slot.tree.load(std::memory_order_acquire))
-        return *tree;
-    OdxDocument& built = m_documents[document];
+    std::lock_guard<std::mutex> lock(m_trees[document].mutex);
     try {
-        BuildOdxDocument(built);
+        step(m_documents[document]);
     } catch (const CBaseException& failure) {
         LogDataDefect(nullptr, OdxExceptionMessage(failure));
         throw;
     }
+}
+
+void OdxDatabase::TreeBuilt(std::size_t document) const
+{
+    const OdxDocument& built = m_documents[document];
+    TreeSlot& slot = m_trees[document];
+    for (std::size_t j = 0; j < built.pending.size(); ++j)
+        slot.layerBuilt[j].store(built.pending[j].element == nullptr, std::memory_order_relaxed);
     m_defects.Add(built.xml.get());
     slot.tree.store(built.xml.get(), std::memory_order_release);
-    return *built.xml;
+}
+
+const TiXmlDocument& OdxDatabase::Tree(std::size_t document) const
+{
+    if (const TiXmlDocument* tree = BuiltTree(document))
+        return *tree;
+    BuildStep(document, [&](OdxDocument& built) {
+        if (!built.xml) {
+            BuildOdxDocument(built);
+            TreeBuilt(document);
+        }
+    });
+    return *BuiltTree(document);
 }
 
 const TiXmlElement* OdxDatabase::LayerElement(std::size_t document, std::uint32_t layer) const
 {
     Tree(document);
+    std::atomic<bool>& built = m_trees[document].layerBuilt[layer];
+    if (!built.load(std::memory_order_acquire))
+        BuildStep(document, [&](OdxDocument& pending) {
+            BuildOdxLayer(pending, layer);
+            built.store(true, std::memory_order_release);
+        });
     return m_documents[document].outline.layerElements[layer];
 }
 
 const TiXmlElement* OdxDatabase::IdElement(std::size_t document, std::uint32_t id) const
 {
-    Tree(document);
+    // An element inside a layer, or the layer's own, comes with the layer's content.
+    const OdxOutline::Id& entry = m_documents[document].outline.ids[id];
+    if (entry.layer != OdxOutline::kNone)
+        LayerElement(document, entry.layer);
+    else
+        Tree(document);
     return m_documents[document].outline.idElements[id];
 }
 

@@ -33,8 +33,9 @@ public:
     // The documents; a tree is there once Tree() built it.
     const std::vector<OdxDocument>& Documents() const { return m_documents; }
 
-    // The tree of a document, built on the first call (thread-safe) and kept. Throws
-    // CBaseException naming the file (and logs it) when it cannot be built.
+    // The tree of a document, built on the first call (thread-safe) and kept; a layer's content
+    // is built when the layer's element is first asked for. Throws CBaseException naming the
+    // file (and logs it) when it cannot be built.
     const TiXmlDocument& Tree(std::size_t document) const;
 
     // The tree when it is built, else null; builds nothing.
@@ -43,7 +44,7 @@ public:
         return m_trees[document].tree.load(std::memory_order_acquire);
     }
 
-    // The element of an outline's layer or ID; builds the document's tree.
+    // The element of an outline's layer or ID, built whole (a layer holding the ID too).
     const TiXmlElement* LayerElement(std::size_t document, std::uint32_t layer) const;
     const TiXmlElement* IdElement(std::size_t document, std::uint32_t id) const;
 
@@ -70,9 +71,16 @@ public:
 
 private:
     struct TreeSlot {
-        std::mutex mutex;  // held while the tree builds
+        std::mutex mutex;  // held while the tree or a part of it builds
         std::atomic<const TiXmlDocument*> tree{nullptr};
+        std::unique_ptr<std::atomic<bool>[]> layerBuilt;  // per layer of the outline
     };
+
+    // Marks the layers built whole with the tree.
+    void TreeBuilt(std::size_t document) const;
+    // Runs a build step of a document under its lock; a failure is logged and thrown on.
+    template <class Step>
+    void BuildStep(std::size_t document, Step step) const;
 
     mutable std::vector<OdxDocument> m_documents;
     std::unique_ptr<TreeSlot[]> m_trees;

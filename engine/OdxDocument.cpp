@@ -78,22 +78,50 @@ OdxDocument ReadOdxDocument(std::string text, const std::string& name)
     }
     document.xml = ParseXmlWithTinyXml(text, name);
     document.outline = OutlineOf(*document.xml);
+    document.pending.assign(document.outline.layers.size(), XmlPendingContent());
     return document;
 }
+
+namespace {
+
+void DropTextWhenBuilt(OdxDocument& document)
+{
+    for (const XmlPendingContent& layer : document.pending)
+        if (layer.element)
+            return;
+    std::string().swap(document.text);
+}
+
+}  // namespace
 
 void BuildOdxDocument(OdxDocument& document)
 {
     if (document.xml)
         return;
-    std::unique_ptr<TiXmlDocument> xml = ParseXml(document.text, document.name);
-    OdxOutline built = OutlineOf(*xml);
-    if (!built.SameShape(document.outline))
-        throw CBaseException(document.name + ": XML error at line 1: the document reads otherwise than when it was selected");
-    document.outline.idElements = std::move(built.idElements);
-    document.outline.layerElements = std::move(built.layerElements);
-    document.outline.vehicleElements = std::move(built.vehicleElements);
+    std::unique_ptr<TiXmlDocument> xml = BuildOutlinedTree(document.text, document.name, document.outline, document.pending);
+    if (!xml) {
+        // What the builder leaves to TinyXML is built whole (or refused with TinyXML's error).
+        xml = ParseXmlWithTinyXml(document.text, document.name);
+        OdxOutline built = OutlineOf(*xml);
+        if (!built.SameShape(document.outline))
+            throw CBaseException(document.name + ": XML error at line 1: the document reads otherwise than when it was selected");
+        document.outline.idElements = std::move(built.idElements);
+        document.outline.layerElements = std::move(built.layerElements);
+        document.outline.vehicleElements = std::move(built.vehicleElements);
+        document.pending.assign(document.outline.layers.size(), XmlPendingContent());
+    }
     document.xml = std::move(xml);
-    std::string().swap(document.text);
+    DropTextWhenBuilt(document);
+}
+
+void BuildOdxLayer(OdxDocument& document, std::uint32_t layer)
+{
+    XmlPendingContent& pending = document.pending[layer];
+    if (!pending.element)
+        return;
+    BuildLayerContent(document.text, document.name, document.outline, layer, pending);
+    pending = XmlPendingContent();
+    DropTextWhenBuilt(document);
 }
 
 std::string LowerAscii(std::string text)

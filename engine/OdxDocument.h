@@ -19,17 +19,24 @@ namespace engine {
 struct OdxDocument {
     std::string name;
     std::unique_ptr<TiXmlDocument> xml;  // null until built
-    std::string text;                    // of a document not built yet
+    std::string text;                    // while the tree is not built whole
     OdxOutline outline;                  // with its elements once built
+    // Per layer once the tree is built: the layer's element while its content is not built yet.
+    std::vector<XmlPendingContent> pending;
 };
 
 // The document of a text: read by a scan when the tree builder reads it, else built at once
 // (throwing as ParseXml does).
 OdxDocument ReadOdxDocument(std::string text, const std::string& name);
 
-// Builds the tree of a document read by a scan and gives the outline its elements; throws
-// CBaseException naming the file when the tree cannot be built as the scan read it.
+// Builds the tree of a document read by a scan, without the content of its layers, and gives
+// the outline its elements; throws CBaseException naming the file when the tree cannot be built
+// as the scan read it.
 void BuildOdxDocument(OdxDocument& document);
+
+// Builds the content of a layer of a built document when it is pending; throws as
+// BuildOdxDocument does. The text goes once no layer is pending.
+void BuildOdxLayer(OdxDocument& document, std::uint32_t layer);
 
 // Parses `text`; throws CBaseException naming `name`, the line and TinyXML's error text when
 // it is not well-formed XML, or the line of the element that nests deeper than kMaxXmlDepth or

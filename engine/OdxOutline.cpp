@@ -1,10 +1,12 @@
 #include "engine/OdxOutline.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/EngineText.h"
 #include "engine/OdxXml.h"
 #include "engine/XmlTreeBuilder.h"
+#include "engine/api/OdxException.h"
 
 namespace engine {
 
@@ -98,6 +100,8 @@ public:
         m_outline.ids.push_back(id);
         if (m_element)
             m_outline.idElements.push_back(m_element);
+        if (open.role == Role::Layer)
+            m_outline.layers[m_layer].idBegin = static_cast<std::uint32_t>(m_outline.ids.size());
     }
 
     void Text(std::string_view value) override
@@ -105,6 +109,9 @@ public:
         if (m_capture)
             m_text.append(value);
     }
+
+    // Layers are built on their own.
+    bool SkipContent() override { return m_open.back().role == Role::Layer; }
 
     void EndElement() override
     {
@@ -114,8 +121,10 @@ public:
             *m_capture = CollapseWhitespace(m_text);
             m_capture = nullptr;
         }
-        if (open.role == Role::Layer)
+        if (open.role == Role::Layer) {
+            m_outline.layers[m_layer].idEnd = static_cast<std::uint32_t>(m_outline.ids.size());
             m_layer = open.enclosing;
+        }
         if (open.role == Role::Root)
             m_done = true;
     }
@@ -140,7 +149,8 @@ private:
         open.role = Role::Layer;
         open.enclosing = m_layer;
         m_layer = static_cast<std::uint32_t>(m_outline.layers.size());
-        m_outline.layers.push_back(OdxOutline::Layer{type, std::string()});
+        const auto first = static_cast<std::uint32_t>(m_outline.ids.size());
+        m_outline.layers.push_back(OdxOutline::Layer{type, std::string(), first, first});
         if (m_element)
             m_outline.layerElements.push_back(m_element);
     }
@@ -156,6 +166,30 @@ private:
     std::size_t m_captureDepth = 0;
     std::string m_text;
 };
+
+// The elements with an ID attribute, in document order.
+class IdElements final : public XmlScanSink {
+public:
+    void StartElement(std::string_view, const TiXmlElement* element) override { m_element = element; }
+    void Attribute(std::string_view name, std::string_view) override
+    {
+        if (name == "ID")
+            elements.push_back(m_element);
+    }
+    void Text(std::string_view) override {}
+    void EndElement() override {}
+
+    std::vector<const TiXmlElement*> elements;
+
+private:
+    const TiXmlElement* m_element = nullptr;
+};
+
+[[noreturn]] void ReadOtherwise(const std::string& name, int row = 1)
+{
+    throw CBaseException(name + ": XML error at line " + std::to_string(row) +
+                         ": the document reads otherwise than when it was selected");
+}
 
 }  // namespace
 
@@ -178,6 +212,54 @@ OdxOutline OutlineOf(const TiXmlDocument& document)
     OutlineReader reader(outline);
     XmlTreeBuilder::Replay(document, reader);
     return outline;
+}
+
+std::unique_ptr<TiXmlDocument> BuildOutlinedTree(const std::string& text, const std::string& name, OdxOutline& outline,
+                                                 std::vector<XmlPendingContent>& pending)
+{
+    OdxOutline built;
+    OutlineReader reader(built);
+    std::vector<XmlPendingContent> skipped;
+    std::unique_ptr<TiXmlDocument> tree = XmlTreeBuilder::BuildSkeleton(text, name, reader, skipped);
+    if (!tree)
+        return nullptr;
+    if (built.root != outline.root || built.containers.size() != outline.containers.size() ||
+        built.layers.size() != outline.layers.size() || built.vehicleInformations != outline.vehicleInformations)
+        ReadOtherwise(name);
+    // The skipped layers, in document order, among all layers.
+    pending.assign(outline.layers.size(), XmlPendingContent());
+    std::size_t next = 0;
+    for (std::size_t j = 0; j < outline.layers.size() && next < skipped.size(); ++j)
+        if (skipped[next].element == built.layerElements[j])
+            pending[j] = skipped[next++];
+    if (next != skipped.size())
+        ReadOtherwise(name);
+    // The tree's IDs are those outside the skipped contents.
+    outline.idElements.assign(outline.ids.size(), nullptr);
+    next = 0;
+    for (std::size_t i = 0; i < outline.ids.size(); ++i) {
+        const OdxOutline::Id& id = outline.ids[i];
+        if (id.layer != OdxOutline::kNone && id.self != id.layer && pending[id.layer].element)
+            continue;
+        if (next == built.idElements.size())
+            ReadOtherwise(name);
+        outline.idElements[i] = built.idElements[next++];
+    }
+    if (next != built.idElements.size())
+        ReadOtherwise(name);
+    outline.layerElements = std::move(built.layerElements);
+    outline.vehicleElements = std::move(built.vehicleElements);
+    return tree;
+}
+
+void BuildLayerContent(const std::string& text, const std::string& name, OdxOutline& outline, std::uint32_t layer,
+                       const XmlPendingContent& pending)
+{
+    IdElements ids;
+    const OdxOutline::Layer& built = outline.layers[layer];
+    if (!XmlTreeBuilder::BuildContent(text, pending, ids) || ids.elements.size() != built.idEnd - built.idBegin)
+        ReadOtherwise(name, pending.element->Row());
+    std::copy(ids.elements.begin(), ids.elements.end(), outline.idElements.begin() + built.idBegin);
 }
 
 }  // namespace engine

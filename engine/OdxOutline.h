@@ -13,6 +13,7 @@
 #include <tinyxml.h>
 
 #include "engine/DiagLayer.h"
+#include "engine/XmlTreeBuilder.h"
 
 namespace engine {
 
@@ -24,6 +25,8 @@ struct OdxOutline {
     struct Layer {
         LayerType type;
         std::string shortName;
+        std::uint32_t idBegin = 0;  // the IDs inside its content, in `ids`
+        std::uint32_t idEnd = 0;
     };
 
     // An element with an ID attribute.
@@ -59,6 +62,18 @@ bool ScanOutline(const std::string& text, OdxOutline& outline);
 
 // The outline of a built tree, with its elements.
 OdxOutline OutlineOf(const TiXmlDocument& document);
+
+// The tree of a text whose outline a scan read, built without the content of its layers: the
+// outline gets the elements of the tree, and `pending` one entry per layer, the element left
+// without its content or null for a layer built whole. Null when the tree builder does not build
+// the text; throws CBaseException naming the file when the tree is not what the scan read.
+std::unique_ptr<TiXmlDocument> BuildOutlinedTree(const std::string& text, const std::string& name, OdxOutline& outline,
+                                                 std::vector<XmlPendingContent>& pending);
+
+// Builds the content of a layer that BuildOutlinedTree left pending and gives the outline the
+// elements of its IDs; throws CBaseException naming the file when it cannot.
+void BuildLayerContent(const std::string& text, const std::string& name, OdxOutline& outline, std::uint32_t layer,
+                       const XmlPendingContent& pending);
 
 }  // namespace engine
 

@@ -657,4 +657,15 @@ void XmlTreeBuilder::Replay(const TiXmlNode& document, XmlScanSink& sink)
     }
 }
 
+std::unique_ptr<TiXmlDocument> XmlTreeBuilder::BuildSkeleton(const std::string& text, const std::string& name,
+                                                             XmlScanSink& sink, std::vector<XmlPendingContent>&)
+{
+    std::unique_ptr<TiXmlDocument> document = Build(text, name);
+    if (document)
+        Replay(*document, sink);
+    return document;
+}
+
+bool XmlTreeBuilder::BuildContent(const std::string&, const XmlPendingContent&, XmlScanSink&) { return false; }
+
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <tinyxml.h>
 
@@ -27,6 +28,14 @@ public:
     virtual void Text(std::string_view value) = 0;
     // The element ends (an empty one too).
     virtual void EndElement() = 0;
+    // Asked by BuildSkeleton after an element's start tag: whether to leave its content unbuilt.
+    virtual bool SkipContent() { return false; }
+};
+
+// An element that BuildSkeleton built without its content.
+struct XmlPendingContent {
+    TiXmlElement* element = nullptr;
+    std::size_t tag = 0;  // where its start tag lies in the text
 };
 
 class XmlTreeBuilder {
@@ -45,6 +54,17 @@ public:
 
     // Reports the nodes of a tree to the sink, in document order, without recursion.
     static void Replay(const TiXmlNode& document, XmlScanSink& sink);
+
+    // Builds the tree as Build does and reports its nodes to the sink, but leaves out the content
+    // of each element for which the sink's SkipContent answers true: those elements go to
+    // `pending`, in document order. Null whenever Build gives null.
+    static std::unique_ptr<TiXmlDocument> BuildSkeleton(const std::string& text, const std::string& name,
+                                                        XmlScanSink& sink, std::vector<XmlPendingContent>& pending);
+
+    // Builds into a pending element of a tree from BuildSkeleton over the same text the content
+    // Build would have built, and reports its nodes to the sink; false when the text is not
+    // read there as Build reads it.
+    static bool BuildContent(const std::string& text, const XmlPendingContent& pending, XmlScanSink& sink);
 };
 
 }  // namespace engine
