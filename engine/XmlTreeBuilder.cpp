@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -199,19 +200,29 @@ void AppendCodePoint(unsigned long code, std::string& out)
     }
 }
 
+// The one parser of both passes: with kScan false it builds the tree into a document, with
+// kScan true it builds nothing and reports to a sink what a replay of that tree would report.
+// Both passes take the same steps and refuse the same texts.
+template <bool kScan>
 class Builder {
 public:
     Builder(const std::string& text, ArenaDocument& document)
-        : m_document(document), m_arena(document.Arena()), m_stamp(text.c_str()), m_text(text.c_str())
+        : m_document(&document), m_stamp(text.c_str()), m_text(text.c_str())
     {
         m_cursor.row = 0;
         m_cursor.col = 0;
         // The nodes take a few bytes per byte of text: blocks of a quarter of the text leave
         // little unused in the last one.
-        m_arena.SetBlockSize(text.size() / 4);
+        document.Arena().SetBlockSize(text.size() / 4);
     }
 
-    // Builds the whole tree; false when it holds no root element.
+    Builder(const std::string& text, XmlScanSink& sink) : m_sink(&sink), m_stamp(text.c_str()), m_text(text.c_str())
+    {
+        m_cursor.row = 0;
+        m_cursor.col = 0;
+    }
+
+    // Reads the whole text; false when it holds no root element.
     bool Run()
     {
         const char* p = SkipSpace(m_text);
@@ -230,16 +241,16 @@ public:
             } else if (p[1] == '/') {
                 p = EndTag(p);
             } else {
-                p = Node(p, *m_open.back().element);
+                p = Node(p, m_open.back().element);
             }
             p = SkipSpace(p);
         }
-        return m_document.RootElement() != nullptr;
+        return m_rooted;
     }
 
 private:
     struct OpenElement {
-        TiXmlElement* element;
+        TiXmlElement* element;  // null on a scan
         const char* name;
         std::size_t length;
     };
@@ -247,6 +258,7 @@ private:
     // The row and column TinyXML gives what starts at `now`: it counts from where it counted
     // last, a tab to the next multiple of 4, "\r\n" and "\n\r" as one line end, a UTF-8
     // sequence (as its lead byte announces it) as one column, byte-order marks as none.
+    // A scan counts too, for the refusals on the way.
     TiXmlCursor Stamp(const char* now)
     {
         const char* p = m_stamp;
@@ -386,15 +398,16 @@ private:
         return p;
     }
 
-    // "name", white space, '=', white space and a quoted value, at the name.
-    static const char* NameAndValue(const char* p, std::string& name, std::string& value)
+    // "name", white space, '=', white space and a quoted value, at the name; the name is a part
+    // of the text.
+    static const char* NameAndValue(const char* p, std::string_view& name, std::string& value)
     {
         if (!kNameStart[Byte(p)])
             Refuse();
         const char* end = NameEnd(p);
         if (*end == '\0')
             Refuse();
-        name.assign(p, static_cast<std::size_t>(end - p));
+        name = std::string_view(p, static_cast<std::size_t>(end - p));
         p = SkipSpace(end);
         if (*p != '=')
             Refuse();
@@ -408,32 +421,38 @@ private:
     template <class Kind, class... Arguments>
     ArenaNode<Kind>* Link(TiXmlNode& parent, const TiXmlCursor& at, Arguments&&... arguments)
     {
+        XmlArena& arena = m_document->Arena();
         ArenaNode<Kind>* node;
         if constexpr (sizeof...(Arguments) == 0 && !std::is_default_constructible<Kind>::value)
-            node = new (m_arena) ArenaNode<Kind>(at, "");
+            node = new (arena) ArenaNode<Kind>(at, "");
         else
-            node = new (m_arena) ArenaNode<Kind>(at, std::forward<Arguments>(arguments)...);
+            node = new (arena) ArenaNode<Kind>(at, std::forward<Arguments>(arguments)...);
         parent.LinkEndChild(node);
         return node;
     }
 
-    // The node at a '<', of the kind TinyXML makes of it.
-    const char* Node(const char* p, TiXmlNode& parent)
+    // The node at a '<', of the kind TinyXML makes of it; `parent` is null on a scan.
+    const char* Node(const char* p, TiXmlNode* parent)
     {
         if (kNameStart[Byte(p + 1)])
             return Element(p, parent);
         if (StartsWithNoCase(p, "<?xml"))
             return Declaration(p, parent);
         if (StartsWith(p, "<!--"))
-            return Comment(p, parent);
-        if (StartsWith(p, "<![CDATA["))
-            return Cdata(p, parent);
-        return Unknown(p, parent);
+            return Delimited<TiXmlComment>(p, parent, 4, "-->");
+        if (StartsWith(p, "<![CDATA[")) {
+            p = Delimited<TiXmlText>(p, parent, 9, "]]>");
+            if (*p == '\0')
+                Refuse();
+            return p;
+        }
+        // Anything else TinyXML keeps unread up to the first '>'.
+        return Delimited<TiXmlUnknown>(p, parent, 1, ">");
     }
 
-    const char* Element(const char* p, TiXmlNode& parent)
+    const char* Element(const char* p, TiXmlNode* parent)
     {
-        const TiXmlCursor at = Stamp(p);
+        [[maybe_unused]] const TiXmlCursor at = Stamp(p);
         const char* name = p + 1;
         if (SkipSpace(name) != name)
             Refuse();
@@ -441,14 +460,25 @@ private:
         if (*end == '\0')
             Refuse();
         const std::size_t length = static_cast<std::size_t>(end - name);
-        ArenaNode<TiXmlElement>* element = Link<TiXmlElement>(parent, at);
-        element->TakeValue(std::string(name, length));
+        if (m_open.empty())
+            m_rooted = true;
+        TiXmlElement* element = nullptr;
+        if constexpr (kScan) {
+            m_sink->StartElement(std::string_view(name, length), nullptr);
+            m_attributeNames.clear();
+        } else {
+            ArenaNode<TiXmlElement>* node = Link<TiXmlElement>(*parent, at);
+            node->TakeValue(std::string(name, length));
+            element = node;
+        }
         int attributes = 0;
         for (;;) {
             p = SkipSpace(end);
             if (*p == '/') {
                 if (p[1] != '>')
                     Refuse();
+                if constexpr (kScan)
+                    m_sink->EndElement();
                 return p + 2;
             }
             if (*p == '>') {
@@ -459,25 +489,35 @@ private:
             }
             if (*p == '\0' || ++attributes > kMaxXmlAttributes)
                 Refuse();
-            end = Attribute(p, *element);
+            end = Attribute(p, element);
         }
     }
 
-    const char* Attribute(const char* p, TiXmlElement& element)
+    const char* Attribute(const char* p, TiXmlElement* element)
     {
-        const TiXmlCursor at = Stamp(p);
+        [[maybe_unused]] const TiXmlCursor at = Stamp(p);
         // Reused for every attribute: temporary strings freed on the way would make malloc
         // consolidate its free chunks at each block the arena takes.
-        m_name.clear();
         m_value.clear();
-        p = NameAndValue(p, m_name, m_value);
-        const TiXmlAttribute* last = element.LastAttribute();
-        element.SetAttribute(m_name, m_value);
-        TiXmlAttribute* attribute = element.LastAttribute();
-        if (attribute == last)
-            Refuse();  // the name was there already: TinyXML refuses a repeated attribute
-        AttributeLocation::Set(*attribute, at);
-        attribute->SetDocument(&m_document);
+        std::string_view name;
+        p = NameAndValue(p, name, m_value);
+        if constexpr (kScan) {
+            // TinyXML refuses a repeated attribute.
+            for (const std::string_view seen : m_attributeNames)
+                if (seen == name)
+                    Refuse();
+            m_attributeNames.push_back(name);
+            m_sink->Attribute(name, m_value);
+        } else {
+            m_name.assign(name.data(), name.size());
+            const TiXmlAttribute* last = element->LastAttribute();
+            element->SetAttribute(m_name, m_value);
+            TiXmlAttribute* attribute = element->LastAttribute();
+            if (attribute == last)
+                Refuse();  // the name was there already
+            AttributeLocation::Set(*attribute, at);
+            attribute->SetDocument(m_document);
+        }
         return p;
     }
 
@@ -490,6 +530,8 @@ private:
         if (*p != '>')
             Refuse();
         m_open.pop_back();
+        if constexpr (kScan)
+            m_sink->EndElement();
         return p + 1;
     }
 
@@ -497,7 +539,7 @@ private:
     // TinyXML keeps no text that is blank.
     const char* Text(const char* p)
     {
-        const TiXmlCursor at = Stamp(p);
+        [[maybe_unused]] const TiXmlCursor at = Stamp(p);
         m_scratch.clear();
         bool space = false;
         for (;;) {
@@ -526,49 +568,44 @@ private:
         }
         if (p[1] == '\0')
             Refuse();
-        if (!Blank(m_scratch))
-            Link<TiXmlText>(*m_open.back().element, at)->TakeValue(std::string(m_scratch));
+        if (!Blank(m_scratch)) {
+            if constexpr (kScan)
+                m_sink->Text(m_scratch);
+            else
+                Link<TiXmlText>(*m_open.back().element, at)->TakeValue(std::string(m_scratch));
+        }
         return p;
     }
 
-    // A node whose value runs from `skip` bytes past its '<' up to `end`; past the `end`.
+    // A comment, CDATA (a text) or unknown node, whose value runs from `skip` bytes past its '<'
+    // up to `end`; past the `end`.
     template <class Kind>
-    const char* Delimited(const char* p, TiXmlNode& parent, std::size_t skip, const char* end,
-                          ArenaNode<Kind>** made = nullptr)
+    const char* Delimited(const char* p, TiXmlNode* parent, std::size_t skip, const char* end)
     {
-        const TiXmlCursor at = Stamp(p);
+        [[maybe_unused]] const TiXmlCursor at = Stamp(p);
         const char* found = std::strstr(p + skip, end);
         if (!found)
             Refuse();
-        ArenaNode<Kind>* node = Link<Kind>(parent, at);
-        node->TakeValue(std::string(p + skip, found));
-        if (made)
-            *made = node;
+        constexpr bool kCdata = std::is_same<Kind, TiXmlText>::value;
+        if constexpr (kScan) {
+            if constexpr (kCdata)
+                m_sink->Text(std::string_view(p + skip, static_cast<std::size_t>(found - p - skip)));
+        } else {
+            ArenaNode<Kind>* node = Link<Kind>(*parent, at);
+            node->TakeValue(std::string(p + skip, found));
+            if constexpr (kCdata)
+                node->SetCDATA(true);
+        }
         return found + std::strlen(end);
     }
 
-    const char* Comment(const char* p, TiXmlNode& parent) { return Delimited<TiXmlComment>(p, parent, 4, "-->"); }
-
-    const char* Cdata(const char* p, TiXmlNode& parent)
-    {
-        ArenaNode<TiXmlText>* text = nullptr;
-        p = Delimited(p, parent, 9, "]]>", &text);
-        text->SetCDATA(true);
-        if (*p == '\0')
-            Refuse();
-        return p;
-    }
-
-    // Anything else TinyXML keeps unread up to the first '>'.
-    const char* Unknown(const char* p, TiXmlNode& parent) { return Delimited<TiXmlUnknown>(p, parent, 1, ">"); }
-
     // "<?xml", then version, encoding and standalone values among whatever else up to a '>'.
-    const char* Declaration(const char* p, TiXmlNode& parent)
+    const char* Declaration(const char* p, TiXmlNode* parent)
     {
-        const TiXmlCursor at = Stamp(p);
-        std::string version;
-        std::string encoding;
-        std::string standalone;
+        [[maybe_unused]] const TiXmlCursor at = Stamp(p);
+        m_version.clear();
+        m_encoding.clear();
+        m_standalone.clear();
         p += 5;
         for (;;) {
             if (*p == '\0')
@@ -576,12 +613,12 @@ private:
             if (*p == '>')
                 break;
             p = SkipSpace(p);
-            std::string* field = StartsWithNoCase(p, "version")      ? &version
-                                 : StartsWithNoCase(p, "encoding")   ? &encoding
-                                 : StartsWithNoCase(p, "standalone") ? &standalone
+            std::string* field = StartsWithNoCase(p, "version")      ? &m_version
+                                 : StartsWithNoCase(p, "encoding")   ? &m_encoding
+                                 : StartsWithNoCase(p, "standalone") ? &m_standalone
                                                                      : nullptr;
             if (field) {
-                std::string name;
+                std::string_view name;
                 field->clear();
                 p = NameAndValue(p, name, *field);
             } else {
@@ -589,19 +626,26 @@ private:
                     ++p;
             }
         }
-        Link<TiXmlDeclaration>(parent, at, version, encoding, standalone);
+        if constexpr (!kScan)
+            Link<TiXmlDeclaration>(*parent, at, m_version, m_encoding, m_standalone);
         return p + 1;
     }
 
-    ArenaDocument& m_document;
-    XmlArena& m_arena;
-    const char* m_stamp;  // where the cursor stands
+    ArenaDocument* const m_document = nullptr;  // on a build
+    XmlScanSink* const m_sink = nullptr;        // on a scan
+    const char* m_stamp;                        // where the cursor stands
     TiXmlCursor m_cursor;
     const char* const m_text;
+    bool m_rooted = false;  // an element at document level
     std::vector<OpenElement> m_open;
+    // Buffers reused for every node.
     std::string m_scratch;
     std::string m_name;
     std::string m_value;
+    std::string m_version;
+    std::string m_encoding;
+    std::string m_standalone;
+    std::vector<std::string_view> m_attributeNames;  // of the element a scan reads
 };
 
 }  // namespace
@@ -610,7 +654,7 @@ std::unique_ptr<TiXmlDocument> XmlTreeBuilder::Build(const std::string& text, co
 {
     auto document = std::make_unique<ArenaDocument>(name);
     try {
-        if (!Builder(text, *document).Run())
+        if (!Builder<false>(text, *document).Run())
             return nullptr;
     } catch (const Refused&) {
         return nullptr;
@@ -620,11 +664,11 @@ std::unique_ptr<TiXmlDocument> XmlTreeBuilder::Build(const std::string& text, co
 
 bool XmlTreeBuilder::Scan(const std::string& text, XmlScanSink& sink)
 {
-    const std::unique_ptr<TiXmlDocument> document = Build(text, std::string());
-    if (!document)
+    try {
+        return Builder<true>(text, sink).Run();
+    } catch (const Refused&) {
         return false;
-    Replay(*document, sink);
-    return true;
+    }
 }
 
 void XmlTreeBuilder::Replay(const TiXmlNode& document, XmlScanSink& sink)

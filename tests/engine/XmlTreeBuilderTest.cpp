@@ -1,6 +1,8 @@
 // The tree builder against TinyXML's own parser: whenever the builder takes a text, TinyXML takes
 // it too and builds an equal tree, rows and columns included; whatever TinyXML refuses, the
-// builder leaves to it. The texts the ODX files hold all take the builder's way.
+// builder leaves to it. The scan, which builds nothing, takes exactly the texts the builder takes
+// and reports what a replay of the built tree reports. The texts the ODX files hold all take the
+// builder's way.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -28,10 +30,12 @@ std::unique_ptr<TiXmlDocument> Reference(const std::string& text)
     }
 }
 
-// Whether the builder took the text; fails the test when it broke its promise.
+// Whether the builder took the text; fails the test when it broke its promise or the scan
+// disagrees with it.
 bool BuiltAsTinyXml(const std::string& text, const std::string& what)
 {
     const std::unique_ptr<TiXmlDocument> built = engine::XmlTreeBuilder::Build(text, "t");
+    EXPECT_EQ("", enginetest::ScanDifference(text, built.get())) << what;
     if (!built)
         return false;
     const std::unique_ptr<TiXmlDocument> reference = Reference(text);
@@ -73,6 +77,8 @@ TEST(XmlTreeBuilderTest, BuildsWhatTinyXmlBuildsAndLeavesTheRestToIt)
         {"stray end tag at document level", "</x><a/>", true},
         {"end tag with white space", "<a><b></b \n></a >", true},
         {"empty elements", "<a/><b></b>", true},
+        {"elements holding only blank text, comments or unknown nodes", "<a><b> </b><c><!--x--></c><d><!y></d></a>", true},
+        {"repeated attribute names differing in case or length", "<a x='1' X='2' xx='3' x.='4'/>", true},
         {"several root nodes and trailing junk", "<a/> <b/>\n junk <c/>", true},
         {"tabs for columns", "\t<a>\t\t<b\tx='1'\t/>\tt</a>", true},
         {"\\r\\n, \\n\\r and \\r line ends", "<a>\r\n<b/>\n\r<c/>\r<d/>\r\r\n\n<e/></a>", true},
@@ -89,6 +95,8 @@ TEST(XmlTreeBuilderTest, BuildsWhatTinyXmlBuildsAndLeavesTheRestToIt)
         {"'>' and '<' in attribute values", "<a x='<b>' y=\">\"/>", true},
         {"comment unterminated at document level", "<a/><!-- x", false},
         {"duplicate attribute", "<a x='1' x='2'/>", false},
+        {"duplicate attribute after others", "<a x='1' y='2' z='3' y='4'/>", false},
+        {"duplicate attribute on an element at document level after the root", "<a/><b x='1' x='1'/>", false},
         {"unquoted attribute value", "<a x=1/>", false},
         {"attribute without value", "<a x/>", false},
         {"mismatched end tag", "<a><b></c></a>", false},
@@ -161,6 +169,23 @@ TEST(XmlTreeBuilderTest, ErrorsKeepTheirMessagesWhateverPathBuildsTheTree)
         EXPECT_FALSE(reference.empty()) << text;
         EXPECT_EQ(reference, fast) << text;
     }
+}
+
+TEST(XmlTreeBuilderTest, ReplayReportsElementsAttributesAndTextsInDocumentOrder)
+{
+    const std::string text = "<?xml version='1.0'?><!-- c --><a x='1' y='&lt;'>t1 <b/><![CDATA[ c ]]><!--k-->"
+                             "<c><d></d><e> </e>t&amp;2</c><f><!--only--></f></a><g z=''/>";
+    const std::vector<std::string> expected = {"<a", "@x=1", "@y=<", "'t1", "<b", ">",  "' c ", "<c", "<d", ">",
+                                               "<e", ">",   "'t&2", ">",   "<f", ">", ">",    "<g", "@z=", ">"};
+    // A tree TinyXML built on its own, so that the replay is checked apart from the builder.
+    const std::unique_ptr<TiXmlDocument> reference = Reference(text);
+    ASSERT_NE(nullptr, reference);
+    enginetest::RecordingSink replayed;
+    engine::XmlTreeBuilder::Replay(*reference, replayed);
+    EXPECT_EQ(expected, replayed.events);
+    enginetest::RecordingSink scanned;
+    EXPECT_TRUE(engine::XmlTreeBuilder::Scan(text, scanned));
+    EXPECT_EQ(expected, scanned.events);
 }
 
 TEST(XmlTreeBuilderTest, TreesStayWhileNodesAreRemovedAddedAndCloned)

@@ -1,15 +1,20 @@
 // The first difference between two TinyXML trees, in everything a reader of the tree can see:
-// node kinds, values, rows and columns, attributes in order, CDATA and declaration fields. Shared
+// node kinds, values, rows and columns, attributes in order, CDATA and declaration fields; and the
+// first difference between the events of a scan and those of a replay of the built tree. Shared
 // by the engine tests and the tree builder's fuzz target.
 #ifndef MCD_TESTS_ENGINE_XMLTREEDIFF_H
 #define MCD_TESTS_ENGINE_XMLTREEDIFF_H
 
+#include <cstddef>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include <tinyxml.h>
+
+#include "engine/XmlTreeBuilder.h"
 
 namespace enginetest {
 
@@ -79,6 +84,50 @@ inline std::string XmlTreeDifference(const TiXmlNode& a, const TiXmlNode& b)
             pending.emplace_back(u, v);
         if (u || v)
             return "node '" + x->ValueStr() + "'" + xmltreediff::Place(*x) + ": child counts differ";
+    }
+    return "";
+}
+
+// The events a sink sees, one text each: "<name" and ">" for an element's start and end,
+// "@name=value" for an attribute, "'value" for a text. A replay's element that does not bear
+// the name reported with it adds "!element".
+class RecordingSink : public engine::XmlScanSink {
+public:
+    void StartElement(std::string_view name, const TiXmlElement* element) override
+    {
+        events.push_back("<" + std::string(name));
+        if (element && element->ValueStr() != name)
+            events.push_back("!element " + element->ValueStr());
+    }
+    void Attribute(std::string_view name, std::string_view value) override
+    {
+        events.push_back("@" + std::string(name) + "=" + std::string(value));
+    }
+    void Text(std::string_view value) override { events.push_back("'" + std::string(value)); }
+    void EndElement() override { events.push_back(">"); }
+
+    std::vector<std::string> events;
+};
+
+// "" when a scan of the text agrees with `built`, the builder's tree of it (null when the builder
+// refused it): the same verdict, and the events a replay of the tree reports.
+inline std::string ScanDifference(const std::string& text, const TiXmlDocument* built)
+{
+    RecordingSink scanned;
+    const bool accepted = engine::XmlTreeBuilder::Scan(text, scanned);
+    if (accepted != (built != nullptr))
+        return accepted ? "the scan accepts a text the builder refuses" : "the scan refuses a text the builder builds";
+    if (!built)
+        return "";
+    RecordingSink replayed;
+    engine::XmlTreeBuilder::Replay(*built, replayed);
+    const std::vector<std::string>& a = scanned.events;
+    const std::vector<std::string>& b = replayed.events;
+    for (std::size_t i = 0; i < a.size() || i < b.size(); ++i) {
+        const std::string x = i < a.size() ? a[i] : "(none)";
+        const std::string y = i < b.size() ? b[i] : "(none)";
+        if (x != y)
+            return "event " + std::to_string(i) + ": scan '" + x + "', replay '" + y + "'";
     }
     return "";
 }

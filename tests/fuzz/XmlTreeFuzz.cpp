@@ -1,6 +1,7 @@
 // Fuzz target of the tree builder: whenever it builds a tree of the input, TinyXML (behind the
 // pass that guards it) must accept the input too and build an equal tree, rows and columns
-// included; otherwise the program aborts.
+// included; and the scan must take exactly the inputs the builder takes and report what a replay
+// of the built tree reports. Otherwise the program aborts.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
     const std::unique_ptr<TiXmlDocument> built = engine::XmlTreeBuilder::Build(text, "fuzz");
+    const std::string scan = enginetest::ScanDifference(text, built.get());
+    if (!scan.empty()) {
+        std::fprintf(stderr, "scan differs: %s\n", scan.c_str());
+        std::abort();
+    }
     if (!built)
         return 0;
     std::unique_ptr<TiXmlDocument> reference;
