@@ -200,11 +200,25 @@ void AppendCodePoint(unsigned long code, std::string& out)
     }
 }
 
+// Reports nothing and skips nothing.
+class NoSink final : public XmlScanSink {
+public:
+    void StartElement(std::string_view, const TiXmlElement*) override {}
+    void Attribute(std::string_view, std::string_view) override {}
+    void Text(std::string_view) override {}
+    void EndElement() override {}
+};
+
 // The one parser of both passes: with kScan false it builds the tree into a document, with
 // kScan true it builds nothing and reports to a sink what a replay of that tree would report.
-// Both passes take the same steps and refuse the same texts.
+// Both passes take the same steps and refuse the same texts. A build may report to a sink too,
+// which may have it leave the content of elements unbuilt (read by a scan); such content is
+// built later from where it starts.
 template <bool kScan>
 class Builder {
+    template <bool>
+    friend class Builder;
+
 public:
     Builder(const std::string& text, ArenaDocument& document)
         : m_document(&document), m_stamp(text.c_str()), m_text(text.c_str())
@@ -220,6 +234,48 @@ public:
     {
         m_cursor.row = 0;
         m_cursor.col = 0;
+    }
+
+    // A build that reports to the sink and leaves the content it asks for to `pending`.
+    Builder(const std::string& text, ArenaDocument& document, XmlScanSink& sink, std::vector<XmlPendingContent>& pending)
+        : Builder(text, document)
+    {
+        m_sink = &sink;
+        m_pending = &pending;
+    }
+
+    // The build of a pending element's content, which starts where the element's start tag ends.
+    Builder(const std::string& text, ArenaDocument& document, XmlScanSink& sink, const XmlPendingContent& pending)
+        : m_document(&document), m_sink(&sink), m_stamp(text.c_str() + pending.tag), m_text(text.c_str())
+    {
+        // Counted on from the element's own row and column.
+        m_cursor.row = pending.element->Row() - 1;
+        m_cursor.col = pending.element->Column() - 1;
+        std::vector<TiXmlElement*> open;
+        for (TiXmlNode* node = pending.element; node && node->ToElement(); node = node->Parent())
+            open.push_back(node->ToElement());
+        for (auto it = open.rbegin(); it != open.rend(); ++it)
+            m_open.push_back({*it, (*it)->Value(), (*it)->ValueStr().size()});
+    }
+
+    // Reads the content of the innermost open element, up to and with its end tag.
+    const char* Content(const char* p)
+    {
+        const std::size_t depth = m_open.size() - 1;
+        p = SkipSpace(p);
+        for (;;) {
+            if (*p == '\0')
+                Refuse();
+            else if (*p != '<')
+                p = Text(p);
+            else if (p[1] == '/')
+                p = EndTag(p);
+            else
+                p = Node(p, m_open.back().element);
+            if (m_open.size() == depth)
+                return p;
+            p = SkipSpace(p);
+        }
     }
 
     // Reads the whole text; false when it holds no root element.
@@ -452,6 +508,7 @@ private:
 
     const char* Element(const char* p, TiXmlNode* parent)
     {
+        [[maybe_unused]] const char* const tag = p;
         [[maybe_unused]] const TiXmlCursor at = Stamp(p);
         const char* name = p + 1;
         if (SkipSpace(name) != name)
@@ -464,20 +521,21 @@ private:
             m_rooted = true;
         TiXmlElement* element = nullptr;
         if constexpr (kScan) {
-            m_sink->StartElement(std::string_view(name, length), nullptr);
             m_attributeNames.clear();
         } else {
             ArenaNode<TiXmlElement>* node = Link<TiXmlElement>(*parent, at);
             node->TakeValue(std::string(name, length));
             element = node;
         }
+        if (m_sink)
+            m_sink->StartElement(std::string_view(name, length), element);
         int attributes = 0;
         for (;;) {
             p = SkipSpace(end);
             if (*p == '/') {
                 if (p[1] != '>')
                     Refuse();
-                if constexpr (kScan)
+                if (m_sink)
                     m_sink->EndElement();
                 return p + 2;
             }
@@ -485,6 +543,8 @@ private:
                 if (m_open.size() >= static_cast<std::size_t>(kMaxXmlDepth))
                     Refuse();
                 m_open.push_back({element, name, length});
+                if (!kScan && m_pending && m_sink->SkipContent())
+                    return Skip(p + 1, tag);
                 return p + 1;
             }
             if (*p == '\0' || ++attributes > kMaxXmlAttributes)
@@ -507,7 +567,6 @@ private:
                 if (seen == name)
                     Refuse();
             m_attributeNames.push_back(name);
-            m_sink->Attribute(name, m_value);
         } else {
             m_name.assign(name.data(), name.size());
             const TiXmlAttribute* last = element->LastAttribute();
@@ -518,7 +577,33 @@ private:
             AttributeLocation::Set(*attribute, at);
             attribute->SetDocument(m_document);
         }
+        if (m_sink)
+            m_sink->Attribute(name, m_value);
         return p;
+    }
+
+    // Leaves the content of the element just opened to `pending`, read by a scan up to and with
+    // the element's end tag; the cursor goes on from where the scan left it.
+    const char* Skip(const char* content, const char* tag)
+    {
+        m_pending->push_back(XmlPendingContent{m_open.back().element, static_cast<std::size_t>(tag - m_text),
+                                               static_cast<std::size_t>(content - m_text)});
+        static NoSink none;
+        Builder<true> scan(none, m_text, m_stamp, m_cursor);
+        for (const OpenElement& open : m_open)
+            scan.m_open.push_back({nullptr, open.name, open.length});
+        const char* p = scan.Content(content);
+        m_stamp = scan.m_stamp;
+        m_cursor = scan.m_cursor;
+        m_open.pop_back();
+        m_sink->EndElement();
+        return p;
+    }
+
+    // A scan that goes on from a build's cursor.
+    Builder(XmlScanSink& sink, const char* text, const char* stamp, const TiXmlCursor& cursor)
+        : m_sink(&sink), m_stamp(stamp), m_cursor(cursor), m_text(text)
+    {
     }
 
     const char* EndTag(const char* p)
@@ -530,7 +615,7 @@ private:
         if (*p != '>')
             Refuse();
         m_open.pop_back();
-        if constexpr (kScan)
+        if (m_sink)
             m_sink->EndElement();
         return p + 1;
     }
@@ -569,10 +654,10 @@ private:
         if (p[1] == '\0')
             Refuse();
         if (!Blank(m_scratch)) {
-            if constexpr (kScan)
-                m_sink->Text(m_scratch);
-            else
+            if constexpr (!kScan)
                 Link<TiXmlText>(*m_open.back().element, at)->TakeValue(std::string(m_scratch));
+            if (m_sink)
+                m_sink->Text(m_scratch);
         }
         return p;
     }
@@ -587,15 +672,14 @@ private:
         if (!found)
             Refuse();
         constexpr bool kCdata = std::is_same<Kind, TiXmlText>::value;
-        if constexpr (kScan) {
-            if constexpr (kCdata)
-                m_sink->Text(std::string_view(p + skip, static_cast<std::size_t>(found - p - skip)));
-        } else {
+        if constexpr (!kScan) {
             ArenaNode<Kind>* node = Link<Kind>(*parent, at);
             node->TakeValue(std::string(p + skip, found));
             if constexpr (kCdata)
                 node->SetCDATA(true);
         }
+        if (kCdata && m_sink)
+            m_sink->Text(std::string_view(p + skip, static_cast<std::size_t>(found - p - skip)));
         return found + std::strlen(end);
     }
 
@@ -632,7 +716,8 @@ private:
     }
 
     ArenaDocument* const m_document = nullptr;  // on a build
-    XmlScanSink* const m_sink = nullptr;        // on a scan
+    XmlScanSink* m_sink = nullptr;              // on a scan, and on a build that reports
+    std::vector<XmlPendingContent>* m_pending = nullptr;  // on a build that may leave content out
     const char* m_stamp;                        // where the cursor stands
     TiXmlCursor m_cursor;
     const char* const m_text;
@@ -702,14 +787,30 @@ void XmlTreeBuilder::Replay(const TiXmlNode& document, XmlScanSink& sink)
 }
 
 std::unique_ptr<TiXmlDocument> XmlTreeBuilder::BuildSkeleton(const std::string& text, const std::string& name,
-                                                             XmlScanSink& sink, std::vector<XmlPendingContent>&)
+                                                             XmlScanSink& sink, std::vector<XmlPendingContent>& pending)
 {
-    std::unique_ptr<TiXmlDocument> document = Build(text, name);
-    if (document)
-        Replay(*document, sink);
+    auto document = std::make_unique<ArenaDocument>(name);
+    try {
+        if (!Builder<false>(text, *document, sink, pending).Run())
+            return nullptr;
+    } catch (const Refused&) {
+        pending.clear();
+        return nullptr;
+    }
     return document;
 }
 
-bool XmlTreeBuilder::BuildContent(const std::string&, const XmlPendingContent&, XmlScanSink&) { return false; }
+bool XmlTreeBuilder::BuildContent(const std::string& text, const XmlPendingContent& pending, XmlScanSink& sink)
+{
+    auto* document = dynamic_cast<ArenaDocument*>(pending.element ? pending.element->GetDocument() : nullptr);
+    if (!document || pending.content > text.size())
+        return false;
+    try {
+        Builder<false>(text, *document, sink, pending).Content(text.c_str() + pending.content);
+    } catch (const Refused&) {
+        return false;
+    }
+    return true;
+}
 
 }  // namespace engine

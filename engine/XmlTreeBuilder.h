@@ -35,7 +35,8 @@ public:
 // An element that BuildSkeleton built without its content.
 struct XmlPendingContent {
     TiXmlElement* element = nullptr;
-    std::size_t tag = 0;  // where its start tag lies in the text
+    std::size_t tag = 0;      // where its start tag lies in the text
+    std::size_t content = 0;  // where its content starts
 };
 
 class XmlTreeBuilder {

@@ -8,6 +8,7 @@
 
 #include "engine/LogicalLinkElement.h"
 #include "engine/OdxDatabase.h"
+#include "engine/OdxXml.h"
 #include "engine/api/OdxException.h"
 #include "tests/engine/EngineTestSupport.h"
 
@@ -128,6 +129,40 @@ TEST_F(LazyDocuments, DefectsOfALaterDocumentAreLoggedWhenFoundAndOnce)
     service.Database().Ids().Resolve(a->Parents()[0].reference->NextSiblingElement());
     const std::string log = Logged(store);
     EXPECT_EQ(log.find(line), log.rfind(line));
+}
+
+TEST(LazyDocument, ALayerIsBuiltWhenFirstReachedAndItsDocumentTextGoesWhenAllAre)
+{
+    ProjectStore store;
+    store.AddFile("Two", ".odx-d",
+                  Container("C", "<BASE-VARIANTS><BASE-VARIANT ID=\"BV.A\"><SHORT-NAME>BV_A</SHORT-NAME><DIAG-COMMS>"
+                                 "<DIAG-SERVICE ID=\"DS.A\"><SHORT-NAME>ReadA</SHORT-NAME></DIAG-SERVICE></DIAG-COMMS>"
+                                 "</BASE-VARIANT></BASE-VARIANTS><ECU-VARIANTS><ECU-VARIANT ID=\"EV.B\"><SHORT-NAME>EV_B"
+                                 "</SHORT-NAME><PARENT-REFS><PARENT-REF ID-REF=\"BV.A\"/></PARENT-REFS></ECU-VARIANT>"
+                                 "<ECU-VARIANT ID=\"EV.C\"><SHORT-NAME>EV_C</SHORT-NAME></ECU-VARIANT></ECU-VARIANTS>\n"));
+    Service service;
+    ASSERT_EQ(0, service->OpenProject("Two"));
+    const engine::OdxDatabase& database = service.Database();
+    const engine::OdxDocument& document = database.Documents()[0];
+    const auto built = [&] {
+        std::string layers;
+        for (const auto& pending : document.pending)
+            layers += pending.element ? "-" : "+";
+        return layers;
+    };
+    EXPECT_EQ(nullptr, database.BuiltTree(0));
+    // The tree comes without the layers' contents.
+    EXPECT_EQ("C", engine::ShortNameOf(database.Tree(0).RootElement()->FirstChildElement()));
+    EXPECT_EQ("---", built());
+    // A service of EV_B: its own layer and its parent's.
+    const engine::LayerItem* read = database.FindLayer("EV_B")->Find(engine::LayerItemKind::DiagComm, "ReadA");
+    ASSERT_NE(nullptr, read);
+    EXPECT_EQ(read->element, database.Ids().Find("DS.A", "", nullptr));
+    EXPECT_EQ("++-", built());
+    EXPECT_FALSE(document.text.empty());
+    EXPECT_EQ("EV_C", engine::ShortNameOf(database.FindLayer("EV_C")->Element()));
+    EXPECT_EQ("+++", built());
+    EXPECT_TRUE(document.text.empty());
 }
 
 TEST(LazyDocument, ATreeThatCannotBeBuiltAsTheScanReadItIsAnErrorWithItsFileAndLine)

@@ -44,6 +44,8 @@ bool BuiltAsTinyXml(const std::string& text, const std::string& what)
         return true;
     }
     EXPECT_EQ("", enginetest::XmlTreeDifference(*built, *reference)) << what;
+    for (const std::size_t depth : {0, 1, 2, 3})
+        EXPECT_EQ("", enginetest::PiecewiseDifference(text, *built, depth)) << what;
     return true;
 }
 

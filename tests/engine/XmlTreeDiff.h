@@ -132,6 +132,58 @@ inline std::string ScanDifference(const std::string& text, const TiXmlDocument* 
     return "";
 }
 
+// A recording sink that has a build leave out the content of every element at one depth (the
+// root's is 0).
+class SkippingSink : public RecordingSink {
+public:
+    explicit SkippingSink(std::size_t depth) : m_depth(depth) {}
+    void StartElement(std::string_view name, const TiXmlElement* element) override
+    {
+        RecordingSink::StartElement(name, element);
+        ++m_open;
+    }
+    void EndElement() override
+    {
+        RecordingSink::EndElement();
+        --m_open;
+    }
+    bool SkipContent() override { return m_open == m_depth + 1; }
+
+private:
+    std::size_t m_depth;
+    std::size_t m_open = 0;
+};
+
+// "" when building the text piece by piece gives `built`, the builder's tree of it: a build that
+// leaves out the content of every element at `depth`, then each of those contents built into
+// it, the last first; the events reported along the way are those of a replay.
+inline std::string PiecewiseDifference(const std::string& text, const TiXmlDocument& built, std::size_t depth)
+{
+    const std::string at = " (pieces at depth " + std::to_string(depth) + ")";
+    SkippingSink skeleton(depth);
+    std::vector<engine::XmlPendingContent> pending;
+    const std::unique_ptr<TiXmlDocument> pieces = engine::XmlTreeBuilder::BuildSkeleton(text, "t", skeleton, pending);
+    if (!pieces)
+        return "the build that leaves contents out refuses the text" + at;
+    std::vector<std::string> events = skeleton.events;
+    for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
+        RecordingSink content;
+        if (!engine::XmlTreeBuilder::BuildContent(text, *it, content))
+            return "a content left out is refused at line " + std::to_string(it->element->Row()) + at;
+        if (it->element->FirstChild() && content.events.empty())
+            return "a content built reports nothing" + at;
+    }
+    const std::string difference = XmlTreeDifference(*pieces, built);
+    if (!difference.empty())
+        return difference + at;
+    // The events of the first build are a replay's without those of the contents left out.
+    RecordingSink replayed;
+    engine::XmlTreeBuilder::Replay(built, replayed);
+    if (pending.empty() && events != replayed.events)
+        return "the events of a build differ from a replay's" + at;
+    return "";
+}
+
 }  // namespace enginetest
 
 #endif

@@ -32,7 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::fprintf(stderr, "built a tree of a text TinyXML refuses: %s\n", e.what());
         std::abort();
     }
-    const std::string difference = enginetest::XmlTreeDifference(*built, *reference);
+    std::string difference = enginetest::XmlTreeDifference(*built, *reference);
+    for (std::size_t depth = 0; depth < 3 && difference.empty(); ++depth)
+        difference = enginetest::PiecewiseDifference(text, *built, depth);
     if (!difference.empty()) {
         std::fprintf(stderr, "trees differ: %s\n", difference.c_str());
         std::abort();
