@@ -162,7 +162,7 @@ inline std::string PiecewiseDifference(const std::string& text, const TiXmlDocum
     const std::string at = " (pieces at depth " + std::to_string(depth) + ")";
     SkippingSink skeleton(depth);
     std::vector<engine::XmlPendingContent> pending;
-    const std::unique_ptr<TiXmlDocument> pieces = engine::XmlTreeBuilder::BuildSkeleton(text, "t", skeleton, pending);
+    const std::unique_ptr<TiXmlDocument> pieces = engine::XmlTreeBuilder::BuildSkeleton(text, built.ValueStr(), skeleton, pending);
     if (!pieces)
         return "the build that leaves contents out refuses the text" + at;
     std::vector<std::string> events = skeleton.events;
