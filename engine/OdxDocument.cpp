@@ -72,12 +72,13 @@ OdxDocument ReadOdxDocument(std::string text, const std::string& name)
 {
     OdxDocument document;
     document.name = name;
-    if (ScanOutline(text, document.outline)) {
+    if (ScanOutline(text, document.outline, document.pending)) {
         document.text = std::move(text);
         return document;
     }
     document.xml = ParseXmlWithTinyXml(text, name);
     document.outline = OutlineOf(*document.xml);
+    document.pending.clear();
     document.pending.assign(document.outline.layers.size(), XmlPendingContent());
     return document;
 }

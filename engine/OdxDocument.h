@@ -21,7 +21,8 @@ struct OdxDocument {
     std::unique_ptr<TiXmlDocument> xml;  // null until built
     std::string text;                    // while the tree is not built whole
     OdxOutline outline;                  // with its elements once built
-    // Per layer once the tree is built: the layer's element while its content is not built yet.
+    // The layers' contents to leave out of the tree, as the scan noted them; once the tree is
+    // built, one per layer: the layer's element while its content is not built yet.
     std::vector<XmlPendingContent> pending;
 };
 

@@ -110,7 +110,7 @@ public:
             m_text.append(value);
     }
 
-    // Layers are built on their own.
+    // A layer's content is left out of the tree, to be built on its own.
     bool SkipContent() override { return m_open.back().role == Role::Layer; }
 
     void EndElement() override
@@ -200,10 +200,10 @@ bool OdxOutline::SameShape(const OdxOutline& other) const
            vehicleInformations == other.vehicleInformations;
 }
 
-bool ScanOutline(const std::string& text, OdxOutline& outline)
+bool ScanOutline(const std::string& text, OdxOutline& outline, std::vector<XmlPendingContent>& pending)
 {
     OutlineReader reader(outline);
-    return XmlTreeBuilder::Scan(text, reader);
+    return XmlTreeBuilder::Scan(text, reader, &pending);
 }
 
 OdxOutline OutlineOf(const TiXmlDocument& document)
@@ -219,7 +219,7 @@ std::unique_ptr<TiXmlDocument> BuildOutlinedTree(const std::string& text, const 
 {
     OdxOutline built;
     OutlineReader reader(built);
-    std::vector<XmlPendingContent> skipped;
+    std::vector<XmlPendingContent> skipped = std::move(pending);
     std::unique_ptr<TiXmlDocument> tree = XmlTreeBuilder::BuildSkeleton(text, name, reader, skipped);
     if (!tree)
         return nullptr;

@@ -56,17 +56,18 @@ struct OdxOutline {
     bool SameShape(const OdxOutline& other) const;
 };
 
-// The outline of a text read without building its tree; false when the tree builder leaves the
-// text to TinyXML.
-bool ScanOutline(const std::string& text, OdxOutline& outline);
+// The outline of a text read without building its tree, and the layers' contents to leave out
+// of the tree (in document order); false when the tree builder leaves the text to TinyXML.
+bool ScanOutline(const std::string& text, OdxOutline& outline, std::vector<XmlPendingContent>& pending);
 
 // The outline of a built tree, with its elements.
 OdxOutline OutlineOf(const TiXmlDocument& document);
 
-// The tree of a text whose outline a scan read, built without the content of its layers: the
-// outline gets the elements of the tree, and `pending` one entry per layer, the element left
-// without its content or null for a layer built whole. Null when the tree builder does not build
-// the text; throws CBaseException naming the file when the tree is not what the scan read.
+// The tree of a text whose outline a scan read, built without the layers' contents the scan
+// noted in `pending`: the outline gets the elements of the tree, and `pending` one entry per
+// layer instead, with the element left without its content or none for a layer built whole.
+// Null when the tree builder does not build the text; throws CBaseException naming the file when
+// the tree is not what the scan read.
 std::unique_ptr<TiXmlDocument> BuildOutlinedTree(const std::string& text, const std::string& name, OdxOutline& outline,
                                                  std::vector<XmlPendingContent>& pending);
 

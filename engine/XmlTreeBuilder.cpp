@@ -200,25 +200,14 @@ void AppendCodePoint(unsigned long code, std::string& out)
     }
 }
 
-// Reports nothing and skips nothing.
-class NoSink final : public XmlScanSink {
-public:
-    void StartElement(std::string_view, const TiXmlElement*) override {}
-    void Attribute(std::string_view, std::string_view) override {}
-    void Text(std::string_view) override {}
-    void EndElement() override {}
-};
-
 // The one parser of both passes: with kScan false it builds the tree into a document, with
 // kScan true it builds nothing and reports to a sink what a replay of that tree would report.
-// Both passes take the same steps and refuse the same texts. A build may report to a sink too,
-// which may have it leave the content of elements unbuilt (read by a scan); such content is
-// built later from where it starts.
+// Both passes take the same steps and refuse the same texts. A scan may note the elements whose
+// content its sink wants left out, with where their content ends and the cursor there; a build
+// that reports to a sink leaves those contents out without reading them, and a content is built
+// later from where it starts.
 template <bool kScan>
 class Builder {
-    template <bool>
-    friend class Builder;
-
 public:
     Builder(const std::string& text, ArenaDocument& document)
         : m_document(&document), m_stamp(text.c_str()), m_text(text.c_str())
@@ -236,17 +225,22 @@ public:
         m_cursor.col = 0;
     }
 
-    // A build that reports to the sink and leaves the content it asks for to `pending`.
-    Builder(const std::string& text, ArenaDocument& document, XmlScanSink& sink, std::vector<XmlPendingContent>& pending)
-        : Builder(text, document)
+    // A scan that notes the contents to leave out, or a build that reports to the sink and
+    // leaves out the contents a scan noted.
+    Builder(const std::string& text, ArenaDocument* document, XmlScanSink& sink, std::vector<XmlPendingContent>& pending)
+        : m_document(document), m_sink(&sink), m_pending(&pending), m_stamp(text.c_str()), m_text(text.c_str()),
+          m_size(text.size())
     {
-        m_sink = &sink;
-        m_pending = &pending;
+        m_cursor.row = 0;
+        m_cursor.col = 0;
+        if (document)
+            document->Arena().SetBlockSize(text.size() / 4);
     }
 
     // The build of a pending element's content, which starts where the element's start tag ends.
     Builder(const std::string& text, ArenaDocument& document, XmlScanSink& sink, const XmlPendingContent& pending)
-        : m_document(&document), m_sink(&sink), m_stamp(text.c_str() + pending.tag), m_text(text.c_str())
+        : m_document(&document), m_sink(&sink), m_stamp(text.c_str() + pending.tag), m_text(text.c_str()),
+          m_size(text.size())
     {
         // Counted on from the element's own row and column.
         m_cursor.row = pending.element->Row() - 1;
@@ -305,10 +299,13 @@ public:
     }
 
 private:
+    static constexpr std::size_t kNotNoted = ~std::size_t(0);
+
     struct OpenElement {
         TiXmlElement* element;  // null on a scan
         const char* name;
         std::size_t length;
+        std::size_t noted = kNotNoted;  // on a scan, its entry in `m_pending`
     };
 
     // The row and column TinyXML gives what starts at `now`: it counts from where it counted
@@ -508,7 +505,7 @@ private:
 
     const char* Element(const char* p, TiXmlNode* parent)
     {
-        [[maybe_unused]] const char* const tag = p;
+        const char* const tag = p;
         [[maybe_unused]] const TiXmlCursor at = Stamp(p);
         const char* name = p + 1;
         if (SkipSpace(name) != name)
@@ -543,8 +540,16 @@ private:
                 if (m_open.size() >= static_cast<std::size_t>(kMaxXmlDepth))
                     Refuse();
                 m_open.push_back({element, name, length});
-                if (!kScan && m_pending && m_sink->SkipContent())
-                    return Skip(p + 1, tag);
+                if (m_pending) {
+                    if constexpr (kScan) {
+                        if (m_sink->SkipContent()) {
+                            m_open.back().noted = m_pending->size();
+                            m_pending->push_back(XmlPendingContent{nullptr, Offset(tag), Offset(p + 1)});
+                        }
+                    } else if (m_skipped < m_pending->size() && (*m_pending)[m_skipped].tag == Offset(tag)) {
+                        return Skip();
+                    }
+                }
                 return p + 1;
             }
             if (*p == '\0' || ++attributes > kMaxXmlAttributes)
@@ -582,28 +587,22 @@ private:
         return p;
     }
 
-    // Leaves the content of the element just opened to `pending`, read by a scan up to and with
-    // the element's end tag; the cursor goes on from where the scan left it.
-    const char* Skip(const char* content, const char* tag)
-    {
-        m_pending->push_back(XmlPendingContent{m_open.back().element, static_cast<std::size_t>(tag - m_text),
-                                               static_cast<std::size_t>(content - m_text)});
-        static NoSink none;
-        Builder<true> scan(none, m_text, m_stamp, m_cursor);
-        for (const OpenElement& open : m_open)
-            scan.m_open.push_back({nullptr, open.name, open.length});
-        const char* p = scan.Content(content);
-        m_stamp = scan.m_stamp;
-        m_cursor = scan.m_cursor;
-        m_open.pop_back();
-        m_sink->EndElement();
-        return p;
-    }
+    std::size_t Offset(const char* p) const { return static_cast<std::size_t>(p - m_text); }
 
-    // A scan that goes on from a build's cursor.
-    Builder(XmlScanSink& sink, const char* text, const char* stamp, const TiXmlCursor& cursor)
-        : m_sink(&sink), m_stamp(stamp), m_cursor(cursor), m_text(text)
+    // Leaves out the content of the element just opened, as the scan noted it: past its end tag,
+    // with the cursor where the scan had it there.
+    const char* Skip()
     {
+        XmlPendingContent& content = (*m_pending)[m_skipped++];
+        if (content.end <= content.content || content.end > m_size || content.stamp > content.end)
+            Refuse();
+        content.element = m_open.back().element;
+        m_open.pop_back();
+        m_stamp = m_text + content.stamp;
+        m_cursor.row = content.row;
+        m_cursor.col = content.col;
+        m_sink->EndElement();
+        return m_text + content.end;
     }
 
     const char* EndTag(const char* p)
@@ -614,6 +613,13 @@ private:
         p = SkipSpace(p + 2 + open.length);
         if (*p != '>')
             Refuse();
+        if (open.noted != kNotNoted) {
+            XmlPendingContent& content = (*m_pending)[open.noted];
+            content.end = Offset(p + 1);
+            content.stamp = Offset(m_stamp);
+            content.row = m_cursor.row;
+            content.col = m_cursor.col;
+        }
         m_open.pop_back();
         if (m_sink)
             m_sink->EndElement();
@@ -716,11 +722,13 @@ private:
     }
 
     ArenaDocument* const m_document = nullptr;  // on a build
-    XmlScanSink* m_sink = nullptr;              // on a scan, and on a build that reports
-    std::vector<XmlPendingContent>* m_pending = nullptr;  // on a build that may leave content out
+    XmlScanSink* const m_sink = nullptr;        // on a scan, and on a build that reports
+    std::vector<XmlPendingContent>* const m_pending = nullptr;  // the contents left out
+    std::size_t m_skipped = 0;                  // of them, by a build
     const char* m_stamp;                        // where the cursor stands
     TiXmlCursor m_cursor;
     const char* const m_text;
+    const std::size_t m_size = 0;
     bool m_rooted = false;  // an element at document level
     std::vector<OpenElement> m_open;
     // Buffers reused for every node.
@@ -747,9 +755,11 @@ std::unique_ptr<TiXmlDocument> XmlTreeBuilder::Build(const std::string& text, co
     return document;
 }
 
-bool XmlTreeBuilder::Scan(const std::string& text, XmlScanSink& sink)
+bool XmlTreeBuilder::Scan(const std::string& text, XmlScanSink& sink, std::vector<XmlPendingContent>* pending)
 {
     try {
+        if (pending)
+            return Builder<true>(text, nullptr, sink, *pending).Run();
         return Builder<true>(text, sink).Run();
     } catch (const Refused&) {
         return false;
@@ -791,10 +801,9 @@ std::unique_ptr<TiXmlDocument> XmlTreeBuilder::BuildSkeleton(const std::string& 
 {
     auto document = std::make_unique<ArenaDocument>(name);
     try {
-        if (!Builder<false>(text, *document, sink, pending).Run())
+        if (!Builder<false>(text, document.get(), sink, pending).Run())
             return nullptr;
     } catch (const Refused&) {
-        pending.clear();
         return nullptr;
     }
     return document;

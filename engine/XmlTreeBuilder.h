@@ -28,15 +28,20 @@ public:
     virtual void Text(std::string_view value) = 0;
     // The element ends (an empty one too).
     virtual void EndElement() = 0;
-    // Asked by BuildSkeleton after an element's start tag: whether to leave its content unbuilt.
+    // Asked by a scan that notes contents to leave out, after an element's start tag: whether to
+    // leave the element's content out of the tree.
     virtual bool SkipContent() { return false; }
 };
 
-// An element that BuildSkeleton built without its content.
+// A content to leave out of a tree and build later, as a scan noted it.
 struct XmlPendingContent {
-    TiXmlElement* element = nullptr;
-    std::size_t tag = 0;      // where its start tag lies in the text
-    std::size_t content = 0;  // where its content starts
+    TiXmlElement* element = nullptr;  // once BuildSkeleton built it without its content
+    std::size_t tag = 0;              // where its start tag lies in the text
+    std::size_t content = 0;          // where its content starts
+    std::size_t end = 0;              // past its end tag
+    std::size_t stamp = 0;            // where the cursor stands at the end, with its row and column
+    int row = 0;
+    int col = 0;
 };
 
 class XmlTreeBuilder {
@@ -50,15 +55,16 @@ public:
 
     // Reads the text as Build does without building any node: true exactly when Build would
     // build a document, and then the sink has seen the events a replay of that tree reports.
-    // On false the sink may have seen a part of them.
-    static bool Scan(const std::string& text, XmlScanSink& sink);
+    // On false the sink may have seen a part of them. With `pending`, each element for which the
+    // sink's SkipContent answers true is noted there, in document order.
+    static bool Scan(const std::string& text, XmlScanSink& sink, std::vector<XmlPendingContent>* pending = nullptr);
 
     // Reports the nodes of a tree to the sink, in document order, without recursion.
     static void Replay(const TiXmlNode& document, XmlScanSink& sink);
 
-    // Builds the tree as Build does and reports its nodes to the sink, but leaves out the content
-    // of each element for which the sink's SkipContent answers true: those elements go to
-    // `pending`, in document order. Null whenever Build gives null.
+    // Builds the tree as Build does and reports its nodes to the sink, but leaves out, without
+    // reading it, each content that a scan of the same text noted in `pending`, and gives the
+    // entry its element. Null whenever Build gives null.
     static std::unique_ptr<TiXmlDocument> BuildSkeleton(const std::string& text, const std::string& name,
                                                         XmlScanSink& sink, std::vector<XmlPendingContent>& pending);
 

@@ -39,7 +39,8 @@ std::string Describe(const engine::OdxOutline& outline)
 std::string ScannedAndReplayed(const std::string& text)
 {
     engine::OdxOutline scanned;
-    if (!engine::ScanOutline(text, scanned))
+    std::vector<engine::XmlPendingContent> pending;
+    if (!engine::ScanOutline(text, scanned, pending))
         return "refused";
     const engine::OdxOutline replayed = engine::OutlineOf(*engine::ParseXml(text, "test"));
     EXPECT_EQ(Describe(replayed), Describe(scanned));

@@ -132,8 +132,8 @@ inline std::string ScanDifference(const std::string& text, const TiXmlDocument* 
     return "";
 }
 
-// A recording sink that has a build leave out the content of every element at one depth (the
-// root's is 0).
+// A recording sink that has a scan note the content of every element at one depth (the root's
+// is 0) to leave out.
 class SkippingSink : public RecordingSink {
 public:
     explicit SkippingSink(std::size_t depth) : m_depth(depth) {}
@@ -155,16 +155,22 @@ private:
 };
 
 // "" when building the text piece by piece gives `built`, the builder's tree of it: a build that
-// leaves out the content of every element at `depth`, then each of those contents built into
-// it, the last first; the events reported along the way are those of a replay.
+// leaves out the content of every element at `depth`, as a scan noted it, then each of those
+// contents built into it, the last first; the events the scan reports are a replay's.
 inline std::string PiecewiseDifference(const std::string& text, const TiXmlDocument& built, std::size_t depth)
 {
     const std::string at = " (pieces at depth " + std::to_string(depth) + ")";
-    SkippingSink skeleton(depth);
+    SkippingSink scan(depth);
     std::vector<engine::XmlPendingContent> pending;
+    if (!engine::XmlTreeBuilder::Scan(text, scan, &pending))
+        return "the scan that notes contents refuses the text" + at;
+    RecordingSink skeleton;
     const std::unique_ptr<TiXmlDocument> pieces = engine::XmlTreeBuilder::BuildSkeleton(text, built.ValueStr(), skeleton, pending);
     if (!pieces)
         return "the build that leaves contents out refuses the text" + at;
+    for (const engine::XmlPendingContent& content : pending)
+        if (!content.element)
+            return "a content noted at " + std::to_string(content.tag) + " is not left out" + at;
     std::vector<std::string> events = skeleton.events;
     for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
         RecordingSink content;
@@ -176,9 +182,10 @@ inline std::string PiecewiseDifference(const std::string& text, const TiXmlDocum
     const std::string difference = XmlTreeDifference(*pieces, built);
     if (!difference.empty())
         return difference + at;
-    // The events of the first build are a replay's without those of the contents left out.
     RecordingSink replayed;
     engine::XmlTreeBuilder::Replay(built, replayed);
+    if (scan.events != replayed.events)
+        return "the events of the scan that notes contents differ from a replay's" + at;
     if (pending.empty() && events != replayed.events)
         return "the events of a build differ from a replay's" + at;
     return "";
