@@ -202,7 +202,8 @@ void AppendCodePoint(unsigned long code, std::string& out)
 
 // The one parser of both passes: with kScan false it builds the tree into a document, with
 // kScan true it builds nothing and reports to a sink what a replay of that tree would report.
-// Both passes take the same steps and refuse the same texts.
+// Both passes take the same steps and refuse the same texts; only the scan counts no rows and
+// columns.
 template <bool kScan>
 class Builder {
 public:
@@ -258,9 +259,16 @@ private:
     // The row and column TinyXML gives what starts at `now`: it counts from where it counted
     // last, a tab to the next multiple of 4, "\r\n" and "\n\r" as one line end, a UTF-8
     // sequence (as its lead byte announces it) as one column, byte-order marks as none.
-    // A scan counts too, for the refusals on the way.
+    //
+    // A scan needs no places, and the count's refusals never decide one: the reading has looked
+    // at every byte before `now` and at `now` itself, and stops or refuses at a NUL, so the count
+    // can only refuse at an 0xEF just before `now` with a NUL just after it. Every caller refuses
+    // then too, before it reports anything: an attribute name, a text or an unknown node at
+    // `now` cut by that NUL (an element, comment, CDATA or declaration has no NUL after its '<').
     TiXmlCursor Stamp(const char* now)
     {
+        if constexpr (kScan)
+            return m_cursor;
         const char* p = m_stamp;
         int row = m_cursor.row;
         int col = m_cursor.col;
@@ -633,7 +641,7 @@ private:
 
     ArenaDocument* const m_document = nullptr;  // on a build
     XmlScanSink* const m_sink = nullptr;        // on a scan
-    const char* m_stamp;                        // where the cursor stands
+    const char* m_stamp;                        // where the cursor stands (on a build)
     TiXmlCursor m_cursor;
     const char* const m_text;
     bool m_rooted = false;  // an element at document level

@@ -125,6 +125,7 @@ TEST(XmlTreeBuilderTest, BuildsWhatTinyXmlBuildsAndLeavesTheRestToIt)
         {"unknown unterminated", "<a><!x</a>", false},
         {"embedded NUL ends the text", std::string("<a>x</a>\0<b>", 12), true},
         {"embedded NUL inside an element", std::string("<a>x\0</a>", 9), false},
+        {"0xEF that the row and column count reads up to a NUL", std::string("<a\xEF=\0x", 6), false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.built, BuiltAsTinyXml(c.text, c.what)) << c.what;
