@@ -176,8 +176,10 @@ TEST(XmlTreeBuilderTest, ReplayReportsElementsAttributesAndTextsInDocumentOrder)
 {
     const std::string text = "<?xml version='1.0'?><!-- c --><a x='1' y='&lt;'>t1 <b/><![CDATA[ c ]]><!--k-->"
                              "<c><d></d><e> </e>t&amp;2</c><f><!--only--></f></a><g z=''/>";
-    const std::vector<std::string> expected = {"<a", "@x=1", "@y=<", "'t1", "<b", ">",  "' c ", "<c", "<d", ">",
-                                               "<e", ">",   "'t&2", ">",   "<f", ">", ">",    "<g", "@z=", ">"};
+    const std::vector<std::string> expected = {
+        "<a", "@x=1", "@y=<", "'t1", "<b", ">", "' c ",      // comments, declarations: no events
+        "<c", "<d", ">", "<e", ">", "'t&2", ">", "<f", ">",  // blank text dropped
+        ">", "<g", "@z=", ">"};                                // a second element at document level
     // A tree TinyXML built on its own, so that the replay is checked apart from the builder.
     const std::unique_ptr<TiXmlDocument> reference = Reference(text);
     ASSERT_NE(nullptr, reference);
