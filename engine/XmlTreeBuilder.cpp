@@ -202,10 +202,10 @@ void AppendCodePoint(unsigned long code, std::string& out)
 
 // The one parser of both passes: with kScan false it builds the tree into a document, with
 // kScan true it builds nothing and reports to a sink what a replay of that tree would report.
-// Both passes take the same steps and refuse the same texts. A scan may note the elements whose
-// content its sink wants left out, with where their content ends and the cursor there; a build
-// that reports to a sink leaves those contents out without reading them, and a content is built
-// later from where it starts.
+// Both passes take the same steps and refuse the same texts; only the scan counts no rows and
+// columns. A scan may note the elements whose content its sink wants left out, with where their
+// content ends; a build that reports to a sink leaves those contents out without reading them
+// (but for its count of rows and columns), and a content is built later from where it starts.
 template <bool kScan>
 class Builder {
 public:
@@ -311,9 +311,16 @@ private:
     // The row and column TinyXML gives what starts at `now`: it counts from where it counted
     // last, a tab to the next multiple of 4, "\r\n" and "\n\r" as one line end, a UTF-8
     // sequence (as its lead byte announces it) as one column, byte-order marks as none.
-    // A scan counts too, for the refusals on the way.
+    //
+    // A scan needs no places, and the count's refusals never decide one: the reading has looked
+    // at every byte before `now` and at `now` itself, and stops or refuses at a NUL, so the count
+    // can only refuse at an 0xEF just before `now` with a NUL just after it. Every caller refuses
+    // then too, before it reports anything: an attribute name, a text or an unknown node at
+    // `now` cut by that NUL (an element, comment, CDATA or declaration has no NUL after its '<').
     TiXmlCursor Stamp(const char* now)
     {
+        if constexpr (kScan)
+            return m_cursor;
         const char* p = m_stamp;
         int row = m_cursor.row;
         int col = m_cursor.col;
@@ -589,18 +596,16 @@ private:
 
     std::size_t Offset(const char* p) const { return static_cast<std::size_t>(p - m_text); }
 
-    // Leaves out the content of the element just opened, as the scan noted it: past its end tag,
-    // with the cursor where the scan had it there.
+    // Leaves out the content of the element just opened, as the scan noted it: past its end
+    // tag. The next count of rows and columns counts over the content, as it would have over
+    // its nodes.
     const char* Skip()
     {
         XmlPendingContent& content = (*m_pending)[m_skipped++];
-        if (content.end <= content.content || content.end > m_size || content.stamp > content.end)
+        if (content.end <= content.content || content.end > m_size)
             Refuse();
         content.element = m_open.back().element;
         m_open.pop_back();
-        m_stamp = m_text + content.stamp;
-        m_cursor.row = content.row;
-        m_cursor.col = content.col;
         m_sink->EndElement();
         return m_text + content.end;
     }
@@ -613,13 +618,8 @@ private:
         p = SkipSpace(p + 2 + open.length);
         if (*p != '>')
             Refuse();
-        if (open.noted != kNotNoted) {
-            XmlPendingContent& content = (*m_pending)[open.noted];
-            content.end = Offset(p + 1);
-            content.stamp = Offset(m_stamp);
-            content.row = m_cursor.row;
-            content.col = m_cursor.col;
-        }
+        if (open.noted != kNotNoted)
+            (*m_pending)[open.noted].end = Offset(p + 1);
         m_open.pop_back();
         if (m_sink)
             m_sink->EndElement();
@@ -725,7 +725,7 @@ private:
     XmlScanSink* const m_sink = nullptr;        // on a scan, and on a build that reports
     std::vector<XmlPendingContent>* const m_pending = nullptr;  // the contents left out
     std::size_t m_skipped = 0;                  // of them, by a build
-    const char* m_stamp;                        // where the cursor stands
+    const char* m_stamp;                        // where the cursor stands (on a build)
     TiXmlCursor m_cursor;
     const char* const m_text;
     const std::size_t m_size = 0;

@@ -39,9 +39,6 @@ struct XmlPendingContent {
     std::size_t tag = 0;              // where its start tag lies in the text
     std::size_t content = 0;          // where its content starts
     std::size_t end = 0;              // past its end tag
-    std::size_t stamp = 0;            // where the cursor stands at the end, with its row and column
-    int row = 0;
-    int col = 0;
 };
 
 class XmlTreeBuilder {

@@ -127,6 +127,7 @@ TEST(XmlTreeBuilderTest, BuildsWhatTinyXmlBuildsAndLeavesTheRestToIt)
         {"unknown unterminated", "<a><!x</a>", false},
         {"embedded NUL ends the text", std::string("<a>x</a>\0<b>", 12), true},
         {"embedded NUL inside an element", std::string("<a>x\0</a>", 9), false},
+        {"0xEF that the row and column count reads up to a NUL", std::string("<a\xEF=\0x", 6), false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.built, BuiltAsTinyXml(c.text, c.what)) << c.what;
@@ -177,8 +178,10 @@ TEST(XmlTreeBuilderTest, ReplayReportsElementsAttributesAndTextsInDocumentOrder)
 {
     const std::string text = "<?xml version='1.0'?><!-- c --><a x='1' y='&lt;'>t1 <b/><![CDATA[ c ]]><!--k-->"
                              "<c><d></d><e> </e>t&amp;2</c><f><!--only--></f></a><g z=''/>";
-    const std::vector<std::string> expected = {"<a", "@x=1", "@y=<", "'t1", "<b", ">",  "' c ", "<c", "<d", ">",
-                                               "<e", ">",   "'t&2", ">",   "<f", ">", ">",    "<g", "@z=", ">"};
+    const std::vector<std::string> expected = {
+        "<a", "@x=1", "@y=<", "'t1", "<b", ">", "' c ",      // comments, declarations: no events
+        "<c", "<d", ">", "<e", ">", "'t&2", ">", "<f", ">",  // blank text dropped
+        ">", "<g", "@z=", ">"};                                // a second element at document level
     // A tree TinyXML built on its own, so that the replay is checked apart from the builder.
     const std::unique_ptr<TiXmlDocument> reference = Reference(text);
     ASSERT_NE(nullptr, reference);
