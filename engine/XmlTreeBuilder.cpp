@@ -237,14 +237,14 @@ public:
             document->Arena().SetBlockSize(text.size() / 4);
     }
 
-    // The build of a pending element's content, which starts where the element's start tag ends.
+    // The build of a pending element's content, which starts where the element's start tag ends
+    // and counts rows and columns on from where the build that left it out counted them.
     Builder(const std::string& text, ArenaDocument& document, XmlScanSink& sink, const XmlPendingContent& pending)
-        : m_document(&document), m_sink(&sink), m_stamp(text.c_str() + pending.tag), m_text(text.c_str()),
+        : m_document(&document), m_sink(&sink), m_stamp(text.c_str() + pending.stamp), m_text(text.c_str()),
           m_size(text.size())
     {
-        // Counted on from the element's own row and column.
-        m_cursor.row = pending.element->Row() - 1;
-        m_cursor.col = pending.element->Column() - 1;
+        m_cursor.row = pending.row;
+        m_cursor.col = pending.col;
         std::vector<TiXmlElement*> open;
         for (TiXmlNode* node = pending.element; node && node->ToElement(); node = node->Parent())
             open.push_back(node->ToElement());
@@ -598,13 +598,17 @@ private:
 
     // Leaves out the content of the element just opened, as the scan noted it: past its end
     // tag. The next count of rows and columns counts over the content, as it would have over
-    // its nodes.
+    // its nodes; the content's own build starts from this count (which may stand past the start
+    // tag's '<' when a sequence before it reaches over it).
     const char* Skip()
     {
         XmlPendingContent& content = (*m_pending)[m_skipped++];
         if (content.end <= content.content || content.end > m_size)
             Refuse();
         content.element = m_open.back().element;
+        content.stamp = Offset(m_stamp);
+        content.row = m_cursor.row;
+        content.col = m_cursor.col;
         m_open.pop_back();
         m_sink->EndElement();
         return m_text + content.end;
@@ -812,7 +816,7 @@ std::unique_ptr<TiXmlDocument> XmlTreeBuilder::BuildSkeleton(const std::string& 
 bool XmlTreeBuilder::BuildContent(const std::string& text, const XmlPendingContent& pending, XmlScanSink& sink)
 {
     auto* document = dynamic_cast<ArenaDocument*>(pending.element ? pending.element->GetDocument() : nullptr);
-    if (!document || pending.content > text.size())
+    if (!document || pending.content > text.size() || pending.stamp > pending.content)
         return false;
     try {
         Builder<false>(text, *document, sink, pending).Content(text.c_str() + pending.content);

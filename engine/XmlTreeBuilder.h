@@ -39,6 +39,10 @@ struct XmlPendingContent {
     std::size_t tag = 0;              // where its start tag lies in the text
     std::size_t content = 0;          // where its content starts
     std::size_t end = 0;              // past its end tag
+    // Where BuildSkeleton's count of rows and columns stood at the content, and its row and column.
+    std::size_t stamp = 0;
+    int row = 0;
+    int col = 0;
 };
 
 class XmlTreeBuilder {

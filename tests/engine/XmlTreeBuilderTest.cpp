@@ -66,6 +66,7 @@ TEST(XmlTreeBuilderTest, BuildsWhatTinyXmlBuildsAndLeavesTheRestToIt)
         {"declaration in upper case, standalone, stray text", "<?XML Version='1' STANDALONE='yes' ? junk ?><a/>", true},
         {"text condensed and trimmed", "<a>  one \t two\r\n\n three  </a>", true},
         {"text mixed with elements", "<a>x<b/>y <c>z</c> w</a>", true},
+        {"a lead byte whose sequence reaches over the next '<'", "<r><!\xEF><a>\n<!\xF0 ><b>x</b></a><c/></r>", true},
         {"whitespace-only text dropped", "<a> \r\n\t <b/> \n </a>", true},
         {"entities", "<a v='&lt;&gt;&amp;&quot;&apos;'>&lt;b&gt; &amp; &quot;q&quot; &apos;</a>", true},
         {"character references", "<a v='&#65;&#x42;&#xe9;&#x20AC;&#x1F600;'>&#65;&#x3c;&#233;&#8364;</a>", true},
