@@ -1,23 +1,20 @@
 // The tree builder against TinyXML's own parser: whenever the builder takes a text, TinyXML takes
 // it too and builds an equal tree, rows and columns included; whatever TinyXML refuses, the
 // builder leaves to it. The scan, which builds nothing, takes exactly the texts the builder takes
-// and reports what a replay of the built tree reports. The texts the ODX files hold all take the
-// builder's way.
+// and reports what a replay of the built tree reports; a tree built without some contents, which
+// are built into it later, is the same tree. The texts the ODX files hold all take the builder's
+// way.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include <boost/filesystem.hpp>
-
 #include "engine/OdxDocument.h"
-#include "engine/PdxArchive.h"
 #include "engine/XmlTreeBuilder.h"
 #include "engine/api/OdxException.h"
 #include "support/TestSupport.h"
+#include "tests/engine/OdxTexts.h"
 #include "tests/engine/XmlTreeDiff.h"
-
-namespace fs = boost::filesystem;
 
 namespace {
 
@@ -216,35 +213,15 @@ TEST(XmlTreeBuilderTest, TreesStayWhileNodesAreRemovedAddedAndCloned)
 
 TEST(XmlTreeBuilderTest, BuildsEveryOdxFileOfOurFixturesAsTinyXml)
 {
-    int files = 0;
-    for (fs::recursive_directory_iterator it(testsupport::DataDir()), end; it != end; ++it) {
-        if (!fs::is_regular_file(it->status()) || !engine::HasOdxExtension(it->path().filename().string()))
-            continue;
-        const std::string text = testsupport::ReadFile(it->path());
-        const bool wellFormed = Reference(text) != nullptr;
-        EXPECT_EQ(wellFormed, BuiltAsTinyXml(text, it->path().string())) << it->path();
-        ++files;
-    }
-    EXPECT_GT(files, 0);
+    const auto texts = enginetest::OdxTextsUnder(testsupport::DataDir());
+    EXPECT_FALSE(texts.empty());
+    for (const auto& [name, text] : texts)
+        EXPECT_EQ(Reference(text) != nullptr, BuiltAsTinyXml(text, name)) << name;
 }
 
 TEST(XmlTreeBuilderTest, BuildsEveryOdxFileOfTheSampleDatabasesAsTinyXml)
 {
     SKIP_WITHOUT_SAMPLES();
-    for (fs::recursive_directory_iterator it(testsupport::SamplesDir()), end; it != end; ++it) {
-        if (!fs::is_regular_file(it->status()))
-            continue;
-        const std::string file = it->path().filename().string();
-        std::vector<std::pair<std::string, std::string>> texts;  // name, text
-        if (engine::HasOdxExtension(file)) {
-            texts.emplace_back(it->path().string(), testsupport::ReadFile(it->path()));
-        } else if (engine::LowerAscii(it->path().extension().string()) == ".pdx") {
-            const engine::PdxArchive archive(it->path().string(), file);
-            for (const std::string& entry : archive.EntryNames())
-                if (engine::HasOdxExtension(entry))
-                    texts.emplace_back(file + "/" + entry, archive.Read(entry));
-        }
-        for (const auto& [name, text] : texts)
-            EXPECT_TRUE(BuiltAsTinyXml(text, name)) << name;
-    }
+    for (const auto& [name, text] : enginetest::OdxTextsUnder(testsupport::SamplesDir()))
+        EXPECT_TRUE(BuiltAsTinyXml(text, name)) << name;
 }
