@@ -160,7 +160,7 @@ public:
 
     LayerType Type() const { return m_type; }
     const std::string& ShortName() const { return m_shortName; }
-    // The layer's element; builds its document on the first call.
+    // The layer's element, with its content; builds them on the first call.
     const TiXmlElement* Element() const
     {
         if (const TiXmlElement* element = m_element.load(std::memory_order_acquire))

@@ -78,7 +78,6 @@ OdxDocument ReadOdxDocument(std::string text, const std::string& name)
     }
     document.xml = ParseXmlWithTinyXml(text, name);
     document.outline = OutlineOf(*document.xml);
-    document.pending.clear();
     document.pending.assign(document.outline.layers.size(), XmlPendingContent());
     return document;
 }
@@ -99,19 +98,7 @@ void BuildOdxDocument(OdxDocument& document)
 {
     if (document.xml)
         return;
-    std::unique_ptr<TiXmlDocument> xml = BuildOutlinedTree(document.text, document.name, document.outline, document.pending);
-    if (!xml) {
-        // What the builder leaves to TinyXML is built whole (or refused with TinyXML's error).
-        xml = ParseXmlWithTinyXml(document.text, document.name);
-        OdxOutline built = OutlineOf(*xml);
-        if (!built.SameShape(document.outline))
-            throw CBaseException(document.name + ": XML error at line 1: the document reads otherwise than when it was selected");
-        document.outline.idElements = std::move(built.idElements);
-        document.outline.layerElements = std::move(built.layerElements);
-        document.outline.vehicleElements = std::move(built.vehicleElements);
-        document.pending.assign(document.outline.layers.size(), XmlPendingContent());
-    }
-    document.xml = std::move(xml);
+    document.xml = BuildOutlinedTree(document.text, document.name, document.outline, document.pending);
     DropTextWhenBuilt(document);
 }
 

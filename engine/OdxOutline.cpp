@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/EngineText.h"
+#include "engine/OdxDocument.h"
 #include "engine/OdxXml.h"
 #include "engine/XmlTreeBuilder.h"
 #include "engine/api/OdxException.h"
@@ -193,13 +194,6 @@ private:
 
 }  // namespace
 
-bool OdxOutline::SameShape(const OdxOutline& other) const
-{
-    return root == other.root && containers.size() == other.containers.size() &&
-           layers.size() == other.layers.size() && ids.size() == other.ids.size() &&
-           vehicleInformations == other.vehicleInformations;
-}
-
 bool ScanOutline(const std::string& text, OdxOutline& outline, std::vector<XmlPendingContent>& pending)
 {
     OutlineReader reader(outline);
@@ -221,8 +215,12 @@ std::unique_ptr<TiXmlDocument> BuildOutlinedTree(const std::string& text, const 
     OutlineReader reader(built);
     std::vector<XmlPendingContent> skipped = std::move(pending);
     std::unique_ptr<TiXmlDocument> tree = XmlTreeBuilder::BuildSkeleton(text, name, reader, skipped);
-    if (!tree)
-        return nullptr;
+    if (!tree) {
+        // What the builder leaves to TinyXML is built whole, or refused with TinyXML's error.
+        tree = ParseXmlWithTinyXml(text, name);
+        built = OutlineOf(*tree);
+        skipped.clear();
+    }
     if (built.root != outline.root || built.containers.size() != outline.containers.size() ||
         built.layers.size() != outline.layers.size() || built.vehicleInformations != outline.vehicleInformations)
         ReadOtherwise(name);

@@ -51,9 +51,6 @@ struct OdxOutline {
     std::vector<const TiXmlElement*> vehicleElements;
 
     std::string_view IdText(const Id& id) const { return std::string_view(idTexts).substr(id.offset, id.length); }
-
-    // Whether a replay found what the scan found.
-    bool SameShape(const OdxOutline& other) const;
 };
 
 // The outline of a text read without building its tree, and the layers' contents to leave out
@@ -64,10 +61,10 @@ bool ScanOutline(const std::string& text, OdxOutline& outline, std::vector<XmlPe
 OdxOutline OutlineOf(const TiXmlDocument& document);
 
 // The tree of a text whose outline a scan read, built without the layers' contents the scan
-// noted in `pending`: the outline gets the elements of the tree, and `pending` one entry per
-// layer instead, with the element left without its content or none for a layer built whole.
-// Null when the tree builder does not build the text; throws CBaseException naming the file when
-// the tree is not what the scan read.
+// noted in `pending` (or whole by TinyXML where the tree builder leaves the text to it): the
+// outline gets the elements of the tree, and `pending` one entry per layer instead, with the
+// element left without its content or none for a layer built whole. Throws CBaseException naming
+// the file when the tree cannot be built or is not what the scan read.
 std::unique_ptr<TiXmlDocument> BuildOutlinedTree(const std::string& text, const std::string& name, OdxOutline& outline,
                                                  std::vector<XmlPendingContent>& pending);
 
