@@ -15,10 +15,7 @@ IdIndex::IdIndex(const OdxDatabase& database) : m_database(database)
         for (std::uint32_t i = 0; i < outline.ids.size(); ++i) {
             const OdxOutline::Id& id = outline.ids[i];
             const auto index = static_cast<std::uint32_t>(m_list.size());
-            m_list.push_back(Entry{static_cast<std::uint32_t>(d), i, kNone,
-                                   id.self == OdxOutline::kNone ? nullptr : database.Layer(d, id.self),
-                                   &outline.containers[id.container],
-                                   id.layer == OdxOutline::kNone ? nullptr : &outline.layers[id.layer].shortName});
+            m_list.push_back(Entry{static_cast<std::uint32_t>(d), i, kNone});
             const auto chain = m_chains.emplace(outline.IdText(id), Chain{index, index});
             if (!chain.second) {
                 m_list[chain.first->second.last].next = index;
@@ -36,7 +33,7 @@ std::uint32_t IdIndex::Lookup(std::string_view id, std::string_view docref, cons
     const Chain chain = found->second;
     if (!docref.empty()) {
         for (std::uint32_t i = chain.first; i != kNone; i = m_list[i].next)
-            if (*m_list[i].container == docref || (m_list[i].scope && *m_list[i].scope == docref))
+            if (InScope(m_list[i], docref))
                 return i;
         return kNone;
     }
@@ -70,6 +67,14 @@ std::uint32_t IdIndex::LookupReference(const TiXmlElement* reference) const
     return entry;
 }
 
+bool IdIndex::InScope(const Entry& entry, std::string_view docref) const
+{
+    const OdxOutline& outline = m_database.Documents()[entry.document].outline;
+    const OdxOutline::Id& id = outline.ids[entry.id];
+    return outline.containers[id.container] == docref ||
+           (id.layer != OdxOutline::kNone && outline.layers[id.layer].shortName == docref);
+}
+
 const TiXmlElement* IdIndex::ElementOf(std::uint32_t entry) const
 {
     return entry == kNone ? nullptr : m_database.IdElement(m_list[entry].document, m_list[entry].id);
@@ -92,8 +97,10 @@ const DiagLayer* IdIndex::ResolveLayer(const TiXmlElement* reference, const TiXm
     const std::uint32_t entry = LookupReference(reference);
     if (entry == kNone)
         return nullptr;
-    if (m_list[entry].layer)
-        return m_list[entry].layer;
+    const Entry& found = m_list[entry];
+    const OdxOutline::Id& id = m_database.Documents()[found.document].outline.ids[found.id];
+    if (id.self != OdxOutline::kNone)
+        return m_database.Layer(found.document, id.self);
     if (other)
         *other = ElementOf(entry);
     return nullptr;

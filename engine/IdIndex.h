@@ -50,13 +50,11 @@ public:
 private:
     static constexpr std::uint32_t kNone = ~std::uint32_t(0);
 
+    // An ID of a document's outline, which knows the container and layer it lies in.
     struct Entry {
         std::uint32_t document;
-        std::uint32_t id;              // in the document's outline
-        std::uint32_t next;            // the next entry of the same ID, in document order
-        const DiagLayer* layer;        // when the element is a layer
-        const std::string* container;  // short name of the top-level element
-        const std::string* scope;      // short name of the enclosing layer, or null
+        std::uint32_t id;
+        std::uint32_t next;  // the next entry of the same ID, in document order
     };
 
     struct Chain {
@@ -69,6 +67,8 @@ private:
     // The entry that a reference names, or kNone with a log line.
     std::uint32_t LookupReference(const TiXmlElement* reference) const;
     const TiXmlElement* ElementOf(std::uint32_t entry) const;
+    // Whether the entry lies in a container or layer of that short name.
+    bool InScope(const Entry& entry, std::string_view docref) const;
 
     const OdxDatabase& m_database;
     std::vector<Entry> m_list;
