@@ -10,41 +10,53 @@ namespace engine {
 IdIndex::IdIndex(const OdxDatabase& database) : m_database(database)
 {
     const std::vector<OdxDocument>& documents = database.Documents();
+    std::size_t count = 0;
+    for (const OdxDocument& document : documents)
+        count += document.outline.ids.size();
+    m_list.reserve(count);
+    m_first.Reserve(count);
+    // While indexing, the last entry of each chain by its first.
+    std::vector<std::uint32_t> last(count);
+    const auto idOf = [this](std::size_t entry) { return IdOf(entry); };
     for (std::size_t d = 0; d < documents.size(); ++d) {
         const OdxOutline& outline = documents[d].outline;
         for (std::uint32_t i = 0; i < outline.ids.size(); ++i) {
-            const OdxOutline::Id& id = outline.ids[i];
             const auto index = static_cast<std::uint32_t>(m_list.size());
             m_list.push_back(Entry{static_cast<std::uint32_t>(d), i, kNone});
-            const auto chain = m_chains.emplace(outline.IdText(id), Chain{index, index});
-            if (!chain.second) {
-                m_list[chain.first->second.last].next = index;
-                chain.first->second.last = index;
-            }
+            const std::size_t first = m_first.Insert(outline.IdText(outline.ids[i]), index, idOf);
+            if (first != index)
+                m_list[last[first]].next = index;
+            last[first] = index;
         }
     }
 }
 
+std::string_view IdIndex::IdOf(std::size_t entry) const
+{
+    const OdxOutline& outline = m_database.Documents()[m_list[entry].document].outline;
+    return outline.IdText(outline.ids[m_list[entry].id]);
+}
+
 std::uint32_t IdIndex::Lookup(std::string_view id, std::string_view docref, const TiXmlNode* from) const
 {
-    const auto found = m_chains.find(id);
-    if (found == m_chains.end())
+    const std::size_t found = m_first.Find(id, [this](std::size_t entry) { return IdOf(entry); });
+    if (found == NameIndex::npos)
         return kNone;
-    const Chain chain = found->second;
+    const auto first = static_cast<std::uint32_t>(found);
     if (!docref.empty()) {
-        for (std::uint32_t i = chain.first; i != kNone; i = m_list[i].next)
+        for (std::uint32_t i = first; i != kNone; i = m_list[i].next)
             if (InScope(m_list[i], docref))
                 return i;
         return kNone;
     }
-    if (chain.first == chain.last || !from)
-        return chain.first;
+    if (m_list[first].next == kNone || !from)
+        return first;
     // The reference's own document is built: it holds the reference.
     const TiXmlDocument* document = from->GetDocument();
-    for (std::uint32_t i = chain.first; i != kNone; i = m_list[i].next)
+    for (std::uint32_t i = first; i != kNone; i = m_list[i].next)
         if (m_database.BuiltTree(m_list[i].document) == document)
             return i;
-    return chain.first;
+    return first;
 }
 
 std::uint32_t IdIndex::LookupReference(const TiXmlElement* reference) const

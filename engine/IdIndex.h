@@ -9,10 +9,11 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include <tinyxml.h>
+
+#include "engine/NameIndex.h"
 
 namespace engine {
 
@@ -57,11 +58,8 @@ private:
         std::uint32_t next;  // the next entry of the same ID, in document order
     };
 
-    struct Chain {
-        std::uint32_t first;
-        std::uint32_t last;
-    };
-
+    // The ID text of an entry.
+    std::string_view IdOf(std::size_t entry) const;
     // The entry that the parts name, or kNone.
     std::uint32_t Lookup(std::string_view id, std::string_view docref, const TiXmlNode* from) const;
     // The entry that a reference names, or kNone with a log line.
@@ -72,7 +70,7 @@ private:
 
     const OdxDatabase& m_database;
     std::vector<Entry> m_list;
-    std::unordered_map<std::string_view, Chain> m_chains;
+    NameIndex m_first;  // the first entry of each ID text
 };
 
 }  // namespace engine
