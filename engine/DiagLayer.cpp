@@ -184,7 +184,7 @@ const LayerView& EmptyView()
 
 const char* LayerTypeName(LayerType type) { return kLayerTypeNames[static_cast<int>(type)]; }
 
-bool LayerTypeOf(const std::string& elementName, LayerType& type)
+bool LayerTypeOf(std::string_view elementName, LayerType& type)
 {
     for (int i = 0; i < 5; ++i)
         if (elementName == kLayerTypeNames[i]) {

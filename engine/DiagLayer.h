@@ -35,7 +35,7 @@ enum class LayerType { EcuSharedData, Protocol, FunctionalGroup, BaseVariant, Ec
 const char* LayerTypeName(LayerType type);
 
 // The type that an element name names; false for other elements.
-bool LayerTypeOf(const std::string& elementName, LayerType& type);
+bool LayerTypeOf(std::string_view elementName, LayerType& type);
 
 // The kinds of items a layer view resolves by short name.
 enum class LayerItemKind {

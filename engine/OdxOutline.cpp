@@ -14,12 +14,15 @@ namespace engine {
 namespace {
 
 // The wrapper element of each layer type inside a DIAG-LAYER-CONTAINER.
-const char* const kLayerLists[][2] = {
-    {"PROTOCOLS", "PROTOCOL"},
-    {"FUNCTIONAL-GROUPS", "FUNCTIONAL-GROUP"},
-    {"BASE-VARIANTS", "BASE-VARIANT"},
-    {"ECU-VARIANTS", "ECU-VARIANT"},
-    {"ECU-SHARED-DATAS", "ECU-SHARED-DATA"},
+const struct {
+    const char* name;
+    LayerType type;
+} kLayerLists[] = {
+    {"PROTOCOLS", LayerType::Protocol},
+    {"FUNCTIONAL-GROUPS", LayerType::FunctionalGroup},
+    {"BASE-VARIANTS", LayerType::BaseVariant},
+    {"ECU-VARIANTS", LayerType::EcuVariant},
+    {"ECU-SHARED-DATAS", LayerType::EcuSharedData},
 };
 
 // Follows the events of one document into its outline. Only the first element at document level
@@ -59,14 +62,14 @@ public:
             LayerType type;
             if (parent.role == Role::LayerContainer) {
                 for (const auto& list : kLayerLists)
-                    if (name == list[0]) {
+                    if (name == list.name) {
                         open.role = Role::LayerList;
-                        open.listed = list[1];
+                        open.listed = list.type;
                     }
-                if (open.role != Role::LayerList && LayerTypeOf(std::string(name), type))
+                if (open.role != Role::LayerList && LayerTypeOf(name, type))
                     StartLayer(open, type);
-            } else if (parent.role == Role::LayerList && name == parent.listed && LayerTypeOf(parent.listed, type)) {
-                StartLayer(open, type);
+            } else if (parent.role == Role::LayerList && name == LayerTypeName(parent.listed)) {
+                StartLayer(open, parent.listed);
             } else if (parent.role == Role::VehicleSpec && name == "VEHICLE-INFORMATIONS") {
                 open.role = Role::VehicleList;
             } else if (parent.role == Role::VehicleList && name == "VEHICLE-INFORMATION") {
@@ -140,7 +143,7 @@ private:
 
     struct Open {
         Role role;
-        const char* listed = nullptr;  // of a layer list: the element name of its layers
+        LayerType listed = LayerType::Protocol;  // of a layer list: the type of its layers
         bool named = false;            // its first SHORT-NAME has been met
         std::uint32_t enclosing = OdxOutline::kNone;  // of a layer: the layer it hides
     };

@@ -209,30 +209,17 @@ void AppendCodePoint(unsigned long code, std::string& out)
 template <bool kScan>
 class Builder {
 public:
-    Builder(const std::string& text, ArenaDocument& document)
-        : m_document(&document), m_stamp(text.c_str()), m_text(text.c_str())
+    // A pass over the whole text: a build into `document` (null on a scan), reporting to `sink`
+    // when there is one (always on a scan); with `pending`, a scan notes the contents its sink
+    // wants left out there, and a build leaves out the contents noted there.
+    Builder(const std::string& text, ArenaDocument* document, XmlScanSink* sink, std::vector<XmlPendingContent>* pending)
+        : m_document(document), m_sink(sink), m_pending(pending), m_stamp(text.c_str()), m_text(text.c_str()),
+          m_size(text.size())
     {
         m_cursor.row = 0;
         m_cursor.col = 0;
         // The nodes take a few bytes per byte of text: blocks of a quarter of the text leave
         // little unused in the last one.
-        document.Arena().SetBlockSize(text.size() / 4);
-    }
-
-    Builder(const std::string& text, XmlScanSink& sink) : m_sink(&sink), m_stamp(text.c_str()), m_text(text.c_str())
-    {
-        m_cursor.row = 0;
-        m_cursor.col = 0;
-    }
-
-    // A scan that notes the contents to leave out, or a build that reports to the sink and
-    // leaves out the contents a scan noted.
-    Builder(const std::string& text, ArenaDocument* document, XmlScanSink& sink, std::vector<XmlPendingContent>& pending)
-        : m_document(document), m_sink(&sink), m_pending(&pending), m_stamp(text.c_str()), m_text(text.c_str()),
-          m_size(text.size())
-    {
-        m_cursor.row = 0;
-        m_cursor.col = 0;
         if (document)
             document->Arena().SetBlockSize(text.size() / 4);
     }
@@ -258,14 +245,7 @@ public:
         const std::size_t depth = m_open.size() - 1;
         p = SkipSpace(p);
         for (;;) {
-            if (*p == '\0')
-                Refuse();
-            else if (*p != '<')
-                p = Text(p);
-            else if (p[1] == '/')
-                p = EndTag(p);
-            else
-                p = Node(p, m_open.back().element);
+            p = Inside(p);
             if (m_open.size() == depth)
                 return p;
             p = SkipSpace(p);
@@ -284,14 +264,8 @@ public:
                 if (*p != '<')
                     break;
                 p = Node(p, m_document);
-            } else if (*p == '\0') {
-                Refuse();
-            } else if (*p != '<') {
-                p = Text(p);
-            } else if (p[1] == '/') {
-                p = EndTag(p);
             } else {
-                p = Node(p, m_open.back().element);
+                p = Inside(p);
             }
             p = SkipSpace(p);
         }
@@ -299,6 +273,18 @@ public:
     }
 
 private:
+    // The text, end tag or node at `p` inside the innermost open element.
+    const char* Inside(const char* p)
+    {
+        if (*p == '\0')
+            Refuse();
+        if (*p != '<')
+            return Text(p);
+        if (p[1] == '/')
+            return EndTag(p);
+        return Node(p, m_open.back().element);
+    }
+
     static constexpr std::size_t kNotNoted = ~std::size_t(0);
 
     struct OpenElement {
@@ -610,7 +596,8 @@ private:
         content.row = m_cursor.row;
         content.col = m_cursor.col;
         m_open.pop_back();
-        m_sink->EndElement();
+        if (m_sink)
+            m_sink->EndElement();
         return m_text + content.end;
     }
 
@@ -745,13 +732,13 @@ private:
     std::vector<std::string_view> m_attributeNames;  // of the element a scan reads
 };
 
-}  // namespace
-
-std::unique_ptr<TiXmlDocument> XmlTreeBuilder::Build(const std::string& text, const std::string& name)
+// The tree of the whole text, or null where the builder leaves the text to TinyXML.
+std::unique_ptr<TiXmlDocument> BuildTree(const std::string& text, const std::string& name, XmlScanSink* sink,
+                                         std::vector<XmlPendingContent>* pending)
 {
     auto document = std::make_unique<ArenaDocument>(name);
     try {
-        if (!Builder<false>(text, *document).Run())
+        if (!Builder<false>(text, document.get(), sink, pending).Run())
             return nullptr;
     } catch (const Refused&) {
         return nullptr;
@@ -759,12 +746,17 @@ std::unique_ptr<TiXmlDocument> XmlTreeBuilder::Build(const std::string& text, co
     return document;
 }
 
+}  // namespace
+
+std::unique_ptr<TiXmlDocument> XmlTreeBuilder::Build(const std::string& text, const std::string& name)
+{
+    return BuildTree(text, name, nullptr, nullptr);
+}
+
 bool XmlTreeBuilder::Scan(const std::string& text, XmlScanSink& sink, std::vector<XmlPendingContent>* pending)
 {
     try {
-        if (pending)
-            return Builder<true>(text, nullptr, sink, *pending).Run();
-        return Builder<true>(text, sink).Run();
+        return Builder<true>(text, nullptr, &sink, pending).Run();
     } catch (const Refused&) {
         return false;
     }
@@ -803,14 +795,7 @@ void XmlTreeBuilder::Replay(const TiXmlNode& document, XmlScanSink& sink)
 std::unique_ptr<TiXmlDocument> XmlTreeBuilder::BuildSkeleton(const std::string& text, const std::string& name,
                                                              XmlScanSink& sink, std::vector<XmlPendingContent>& pending)
 {
-    auto document = std::make_unique<ArenaDocument>(name);
-    try {
-        if (!Builder<false>(text, document.get(), sink, pending).Run())
-            return nullptr;
-    } catch (const Refused&) {
-        return nullptr;
-    }
-    return document;
+    return BuildTree(text, name, &sink, &pending);
 }
 
 bool XmlTreeBuilder::BuildContent(const std::string& text, const XmlPendingContent& pending, XmlScanSink& sink)
