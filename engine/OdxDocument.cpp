@@ -82,24 +82,16 @@ OdxDocument ReadOdxDocument(std::string text, const std::string& name)
     return document;
 }
 
-namespace {
-
-void DropTextWhenBuilt(OdxDocument& document)
-{
-    for (const XmlPendingContent& layer : document.pending)
-        if (layer.element)
-            return;
-    std::string().swap(document.text);
-}
-
-}  // namespace
-
 void BuildOdxDocument(OdxDocument& document)
 {
     if (document.xml)
         return;
     document.xml = BuildOutlinedTree(document.text, document.name, document.outline, document.pending);
-    DropTextWhenBuilt(document);
+    document.contents.resize(document.pending.size());
+    for (std::size_t j = 0; j < document.pending.size(); ++j)
+        if (document.pending[j].element)
+            document.contents[j] = XmlTreeBuilder::CutContent(document.text, document.pending[j]);
+    std::string().swap(document.text);
 }
 
 void BuildOdxLayer(OdxDocument& document, std::uint32_t layer)
@@ -107,9 +99,9 @@ void BuildOdxLayer(OdxDocument& document, std::uint32_t layer)
     XmlPendingContent& pending = document.pending[layer];
     if (!pending.element)
         return;
-    BuildLayerContent(document.text, document.name, document.outline, layer, pending);
+    BuildLayerContent(document.contents[layer], document.name, document.outline, layer, pending);
     pending = XmlPendingContent();
-    DropTextWhenBuilt(document);
+    std::string().swap(document.contents[layer]);
 }
 
 std::string LowerAscii(std::string text)

@@ -1,6 +1,6 @@
 // One ODX file of a project: its outline, and its tree once built. A document read by a scan
-// keeps its text until the database builds the tree on first use; one that only TinyXML reads
-// is built at once. The service's database owns its documents for the life of the service, so
+// keeps its text until the database builds the tree on first use, and then only the text of each
+// layer's content until that content is built; one that only TinyXML reads is built at once. The service's database owns its documents for the life of the service, so
 // element nodes handed out stay valid; `name` is how messages and log lines name the file
 // ("ProjectDoc/P/P.pdx/base.odx-d" for a file inside an archive).
 #ifndef MCD_ENGINE_ODXDOCUMENT_H
@@ -19,11 +19,13 @@ namespace engine {
 struct OdxDocument {
     std::string name;
     std::unique_ptr<TiXmlDocument> xml;  // null until built
-    std::string text;                    // while the tree is not built whole
+    std::string text;                    // until the tree is built
     OdxOutline outline;                  // with its elements once built
     // The layers' contents to leave out of the tree, as the scan noted them; once the tree is
-    // built, one per layer: the layer's element while its content is not built yet.
+    // built, one per layer: the layer's element while its content is not built yet, counting in
+    // the text of that content alone, which `contents` holds at the same place.
     std::vector<XmlPendingContent> pending;
+    std::vector<std::string> contents;
 };
 
 // The document of a text: read by a scan when the tree builder reads it, else built at once
@@ -35,8 +37,8 @@ OdxDocument ReadOdxDocument(std::string text, const std::string& name);
 // as the scan read it.
 void BuildOdxDocument(OdxDocument& document);
 
-// Builds the content of a layer of a built document when it is pending; throws as
-// BuildOdxDocument does. The text goes once no layer is pending.
+// Builds the content of a layer of a built document when it is pending, and lets its text go;
+// throws as BuildOdxDocument does.
 void BuildOdxLayer(OdxDocument& document, std::uint32_t layer);
 
 // Parses `text`; throws CBaseException naming `name`, the line and TinyXML's error text when

@@ -68,7 +68,8 @@ OdxOutline OutlineOf(const TiXmlDocument& document);
 std::unique_ptr<TiXmlDocument> BuildOutlinedTree(const std::string& text, const std::string& name, OdxOutline& outline,
                                                  std::vector<XmlPendingContent>& pending);
 
-// Builds the content of a layer that BuildOutlinedTree left pending and gives the outline the
+// Builds the content of a layer that BuildOutlinedTree left pending, from the text it read or
+// the part XmlTreeBuilder::CutContent cut of it for the layer, and gives the outline the
 // elements of its IDs; throws CBaseException naming the file when it cannot.
 void BuildLayerContent(const std::string& text, const std::string& name, OdxOutline& outline, std::uint32_t layer,
                        const XmlPendingContent& pending);

@@ -1,5 +1,6 @@
 #include "engine/XmlTreeBuilder.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -65,8 +66,9 @@ private:
     std::size_t m_blockSize = std::size_t(1) << 10;
 };
 
-// A TinyXML node whose memory comes from an arena. TinyXML deletes nodes through their virtual
-// destructor, so this class's operator delete runs, and leaves the memory to the arena.
+// A TinyXML node or attribute whose memory comes from an arena. TinyXML deletes both through
+// their virtual destructor, so this class's operator delete runs, and leaves the memory to the
+// arena.
 template <class Node>
 class ArenaNode final : public Node {
 public:
@@ -104,12 +106,15 @@ private:
     XmlArena m_arena;
 };
 
-// Sets the row and column of an attribute that TinyXML created.
-class AttributeLocation : public TiXmlAttribute {
-public:
-    AttributeLocation() = delete;
-    static void Set(TiXmlAttribute& attribute, const TiXmlCursor& at) { attribute.*(&AttributeLocation::location) = at; }
+// TinyXML makes each attribute it adds on the heap and offers no way to add one made
+// elsewhere: the element's list of attributes is reached through a member pointer named in an
+// explicit instantiation, where access is not checked.
+template <TiXmlAttributeSet TiXmlElement::*List>
+struct AttributeListOf {
+    friend TiXmlAttributeSet& AttributesOf(TiXmlElement& element) { return element.*List; }
 };
+template struct AttributeListOf<&TiXmlElement::attributeSet>;
+TiXmlAttributeSet& AttributesOf(TiXmlElement& element);
 
 // Byte classes, as TinyXML tells them apart with UTF-8 text in the C locale.
 enum : unsigned char { kPlain = 0, kSpace = 1, kSpecial = 2, kLead = 3 };
@@ -566,14 +571,13 @@ private:
                     Refuse();
             m_attributeNames.push_back(name);
         } else {
-            m_name.assign(name.data(), name.size());
-            const TiXmlAttribute* last = element->LastAttribute();
-            element->SetAttribute(m_name, m_value);
-            TiXmlAttribute* attribute = element->LastAttribute();
-            if (attribute == last)
-                Refuse();  // the name was there already
-            AttributeLocation::Set(*attribute, at);
+            if (element->Attribute(m_name.assign(name.data(), name.size())))
+                Refuse();  // TinyXML refuses a repeated attribute
+            ArenaNode<TiXmlAttribute>* attribute = new (m_document->Arena()) ArenaNode<TiXmlAttribute>(at);
+            attribute->SetName(m_name);
+            attribute->SetValue(m_value);
             attribute->SetDocument(m_document);
+            AttributesOf(*element).Add(attribute);
         }
         if (m_sink)
             m_sink->Attribute(name, m_value);
@@ -809,6 +813,17 @@ bool XmlTreeBuilder::BuildContent(const std::string& text, const XmlPendingConte
         return false;
     }
     return true;
+}
+
+std::string XmlTreeBuilder::CutContent(const std::string& text, XmlPendingContent& pending)
+{
+    const std::size_t from = std::min({pending.stamp, pending.content, text.size()});
+    const std::size_t to = std::min(std::max(pending.end, from), text.size());
+    pending.tag = pending.tag > from ? pending.tag - from : 0;
+    pending.content -= from;
+    pending.stamp -= from;
+    pending.end = to - from;
+    return text.substr(from, to - from);
 }
 
 }  // namespace engine

@@ -73,6 +73,12 @@ public:
     // Build would have built, and reports its nodes to the sink; false when the text is not
     // read there as Build reads it.
     static bool BuildContent(const std::string& text, const XmlPendingContent& pending, XmlScanSink& sink);
+
+    // The part of the text BuildContent reads for a pending element left out by BuildSkeleton,
+    // from where the count of rows and columns stood to past the end tag; `pending` then counts
+    // its places in that part, so that BuildContent over the part builds what it builds over the
+    // whole text.
+    static std::string CutContent(const std::string& text, XmlPendingContent& pending);
 };
 
 }  // namespace engine

@@ -131,7 +131,7 @@ TEST_F(LazyDocuments, DefectsOfALaterDocumentAreLoggedWhenFoundAndOnce)
     EXPECT_EQ(log.find(line), log.rfind(line));
 }
 
-TEST(LazyDocument, ALayerIsBuiltWhenFirstReachedAndItsDocumentTextGoesWhenAllAre)
+TEST(LazyDocument, ALayerIsBuiltWhenFirstReachedAndTextsGoOnceBuilt)
 {
     ProjectStore store;
     store.AddFile("Two", ".odx-d",
@@ -151,18 +151,26 @@ TEST(LazyDocument, ALayerIsBuiltWhenFirstReachedAndItsDocumentTextGoesWhenAllAre
         return layers;
     };
     EXPECT_EQ(nullptr, database.BuiltTree(0));
-    // The tree comes without the layers' contents.
+    const auto kept = [&] {
+        std::string texts;
+        for (const std::string& content : document.contents)
+            texts += content.empty() ? "" : content.substr(content.rfind('<'));
+        return texts;
+    };
+    // The tree comes without the layers' contents, which keep their own texts.
     EXPECT_EQ("C", engine::ShortNameOf(database.Tree(0).RootElement()->FirstChildElement()));
     EXPECT_EQ("---", built());
+    EXPECT_TRUE(document.text.empty());
+    EXPECT_EQ("</BASE-VARIANT></ECU-VARIANT></ECU-VARIANT>", kept());
     // A service of EV_B: its own layer and its parent's.
     const engine::LayerItem* read = database.FindLayer("EV_B")->Find(engine::LayerItemKind::DiagComm, "ReadA");
     ASSERT_NE(nullptr, read);
     EXPECT_EQ(read->element, database.Ids().Find("DS.A", "", nullptr));
     EXPECT_EQ("++-", built());
-    EXPECT_FALSE(document.text.empty());
+    EXPECT_EQ("</ECU-VARIANT>", kept());
     EXPECT_EQ("EV_C", engine::ShortNameOf(database.FindLayer("EV_C")->Element()));
     EXPECT_EQ("+++", built());
-    EXPECT_TRUE(document.text.empty());
+    EXPECT_EQ("", kept());
 }
 
 TEST(LazyDocument, ATreeThatCannotBeBuiltAsTheScanReadItIsAnErrorWithItsFileAndLine)

@@ -172,9 +172,11 @@ inline std::string PiecewiseDifference(const std::string& text, const TiXmlDocum
         if (!content.element)
             return "a content noted at " + std::to_string(content.tag) + " is not left out" + at;
     std::vector<std::string> events = skeleton.events;
+    // Each content from the part of the text cut for it, as the database builds it.
     for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
         RecordingSink content;
-        if (!engine::XmlTreeBuilder::BuildContent(text, *it, content))
+        const std::string part = engine::XmlTreeBuilder::CutContent(text, *it);
+        if (!engine::XmlTreeBuilder::BuildContent(part, *it, content))
             return "a content left out is refused at line " + std::to_string(it->element->Row()) + at;
         if (it->element->FirstChild() && content.events.empty())
             return "a content built reports nothing" + at;
