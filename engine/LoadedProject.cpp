@@ -59,22 +59,25 @@ void* LoadedProject::ElementCache::Find(const CacheKey& key) const
         const Slot& slot = m_slots[i];
         if (!slot.element)
             return nullptr;
-        if (slot.key.key1 == key.key1 && slot.key.key2 == key.key2 && slot.key.kind == key.kind)
+        if (slot.key == key)
             return slot.element;
     }
 }
 
-void LoadedProject::ElementCache::Insert(const CacheKey& key, void* element)
+void* LoadedProject::ElementCache::Insert(const CacheKey& key, void* element)
 {
     // At most seven slots in ten are used, so that probe sequences stay short and end.
     if ((m_used + 1) * 10 > m_slots.size() * 7)
         Grow();
     const std::size_t mask = m_slots.size() - 1;
     std::size_t i = SlotOf(key);
-    while (m_slots[i].element)
-        i = (i + 1) & mask;
+    for (; m_slots[i].element; i = (i + 1) & mask) {
+        if (m_slots[i].key == key)
+            return m_slots[i].element;
+    }
     m_slots[i] = Slot{key, element};
     ++m_used;
+    return nullptr;
 }
 
 void LoadedProject::ElementCache::Grow()

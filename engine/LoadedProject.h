@@ -53,9 +53,8 @@ public:
         if (!made)
             return nullptr;
         std::lock_guard<std::mutex> lock(m_cacheMutex);
-        if (void* found = m_cache.Find(key))
+        if (void* found = m_cache.Insert(key, made.get()))
             return static_cast<T*>(found);
-        m_cache.Insert(key, made.get());
         return made.release();
     }
 
@@ -75,6 +74,11 @@ private:
         const ElementKind* kind;
         const void* key1;
         const void* key2;
+
+        bool operator==(const CacheKey& other) const
+        {
+            return key1 == other.key1 && key2 == other.key2 && kind == other.kind;
+        }
     };
 
     // An open-addressing table of the cached elements, which it owns: one probe sequence per
@@ -88,8 +92,9 @@ private:
 
         // The element kept under the key, or null.
         void* Find(const CacheKey& key) const;
-        // Keeps the element under a key that is not kept yet; the cache deletes it as its kind says.
-        void Insert(const CacheKey& key, void* element);
+        // The element kept under the key, or null after keeping `element` under it; the cache
+        // deletes what it keeps as its kind says.
+        void* Insert(const CacheKey& key, void* element);
 
     private:
         struct Slot {

@@ -82,11 +82,20 @@ OdxDocument ReadOdxDocument(std::string text, const std::string& name)
     return document;
 }
 
-void BuildOdxDocument(OdxDocument& document)
+namespace {
+
+// Once the contents not built yet hold at most half of the text, each gets a copy of its part
+// and the text goes; a part goes when its content is built.
+void CutWhenMostlyBuilt(OdxDocument& document)
 {
-    if (document.xml)
+    if (document.text.empty())
         return;
-    document.xml = BuildOutlinedTree(document.text, document.name, document.outline, document.pending);
+    std::size_t left = 0;
+    for (const XmlPendingContent& layer : document.pending)
+        if (layer.element)
+            left += layer.end - std::min(layer.stamp, layer.end);
+    if (2 * left > document.text.size())
+        return;
     document.contents.resize(document.pending.size());
     for (std::size_t j = 0; j < document.pending.size(); ++j)
         if (document.pending[j].element)
@@ -94,14 +103,27 @@ void BuildOdxDocument(OdxDocument& document)
     std::string().swap(document.text);
 }
 
+}  // namespace
+
+void BuildOdxDocument(OdxDocument& document)
+{
+    if (document.xml)
+        return;
+    document.xml = BuildOutlinedTree(document.text, document.name, document.outline, document.pending);
+    CutWhenMostlyBuilt(document);
+}
+
 void BuildOdxLayer(OdxDocument& document, std::uint32_t layer)
 {
     XmlPendingContent& pending = document.pending[layer];
     if (!pending.element)
         return;
-    BuildLayerContent(document.contents[layer], document.name, document.outline, layer, pending);
+    std::string& text = document.text.empty() ? document.contents[layer] : document.text;
+    BuildLayerContent(text, document.name, document.outline, layer, pending);
     pending = XmlPendingContent();
-    std::string().swap(document.contents[layer]);
+    if (&text != &document.text)
+        std::string().swap(text);
+    CutWhenMostlyBuilt(document);
 }
 
 std::string LowerAscii(std::string text)

@@ -1,6 +1,7 @@
 // One ODX file of a project: its outline, and its tree once built. A document read by a scan
-// keeps its text until the database builds the tree on first use, and then only the text of each
-// layer's content until that content is built; one that only TinyXML reads is built at once. The service's database owns its documents for the life of the service, so
+// keeps its text until the database builds the tree on first use and most of its layers'
+// contents, then only the text of each content until that content is built; one that only
+// TinyXML reads is built at once. The service's database owns its documents for the life of the service, so
 // element nodes handed out stay valid; `name` is how messages and log lines name the file
 // ("ProjectDoc/P/P.pdx/base.odx-d" for a file inside an archive).
 #ifndef MCD_ENGINE_ODXDOCUMENT_H
@@ -19,11 +20,12 @@ namespace engine {
 struct OdxDocument {
     std::string name;
     std::unique_ptr<TiXmlDocument> xml;  // null until built
-    std::string text;                    // until the tree is built
+    std::string text;                    // until the tree and most contents are built
     OdxOutline outline;                  // with its elements once built
     // The layers' contents to leave out of the tree, as the scan noted them; once the tree is
-    // built, one per layer: the layer's element while its content is not built yet, counting in
-    // the text of that content alone, which `contents` holds at the same place.
+    // built, one per layer: the layer's element while its content is not built yet. Once the
+    // text has gone, each counts in the text of its content alone, which `contents` holds at the
+    // same place.
     std::vector<XmlPendingContent> pending;
     std::vector<std::string> contents;
 };

@@ -135,7 +135,8 @@ TEST(LazyDocument, ALayerIsBuiltWhenFirstReachedAndTextsGoOnceBuilt)
 {
     ProjectStore store;
     store.AddFile("Two", ".odx-d",
-                  Container("C", "<BASE-VARIANTS><BASE-VARIANT ID=\"BV.A\"><SHORT-NAME>BV_A</SHORT-NAME><DIAG-COMMS>"
+                  Container("C", "<BASE-VARIANTS><BASE-VARIANT ID=\"BV.A\"><SHORT-NAME>BV_A</SHORT-NAME><LONG-NAME>" +
+                                     std::string(500, 'a') + "</LONG-NAME><DIAG-COMMS>"
                                  "<DIAG-SERVICE ID=\"DS.A\"><SHORT-NAME>ReadA</SHORT-NAME></DIAG-SERVICE></DIAG-COMMS>"
                                  "</BASE-VARIANT></BASE-VARIANTS><ECU-VARIANTS><ECU-VARIANT ID=\"EV.B\"><SHORT-NAME>EV_B"
                                  "</SHORT-NAME><PARENT-REFS><PARENT-REF ID-REF=\"BV.A\"/></PARENT-REFS></ECU-VARIANT>"
@@ -157,16 +158,18 @@ TEST(LazyDocument, ALayerIsBuiltWhenFirstReachedAndTextsGoOnceBuilt)
             texts += content.empty() ? "" : content.substr(content.rfind('<'));
         return texts;
     };
-    // The tree comes without the layers' contents, which keep their own texts.
+    // The tree comes without the layers' contents; the text stays while they hold most of it.
     EXPECT_EQ("C", engine::ShortNameOf(database.Tree(0).RootElement()->FirstChildElement()));
     EXPECT_EQ("---", built());
-    EXPECT_TRUE(document.text.empty());
-    EXPECT_EQ("</BASE-VARIANT></ECU-VARIANT></ECU-VARIANT>", kept());
+    EXPECT_FALSE(document.text.empty());
+    EXPECT_EQ("", kept());
     // A service of EV_B: its own layer and its parent's.
     const engine::LayerItem* read = database.FindLayer("EV_B")->Find(engine::LayerItemKind::DiagComm, "ReadA");
     ASSERT_NE(nullptr, read);
     EXPECT_EQ(read->element, database.Ids().Find("DS.A", "", nullptr));
     EXPECT_EQ("++-", built());
+    // The content left keeps only its own text.
+    EXPECT_TRUE(document.text.empty());
     EXPECT_EQ("</ECU-VARIANT>", kept());
     EXPECT_EQ("EV_C", engine::ShortNameOf(database.FindLayer("EV_C")->Element()));
     EXPECT_EQ("+++", built());

@@ -172,10 +172,13 @@ inline std::string PiecewiseDifference(const std::string& text, const TiXmlDocum
         if (!content.element)
             return "a content noted at " + std::to_string(content.tag) + " is not left out" + at;
     std::vector<std::string> events = skeleton.events;
-    // Each content from the part of the text cut for it, as the database builds it.
-    for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
+    // Every other content from the part of the text cut for it, as the database builds contents
+    // once most are built; the others from the whole text.
+    bool cut = false;
+    for (auto it = pending.rbegin(); it != pending.rend(); ++it, cut = !cut) {
         RecordingSink content;
-        const std::string part = engine::XmlTreeBuilder::CutContent(text, *it);
+        std::string cutPart;
+        const std::string& part = cut ? (cutPart = engine::XmlTreeBuilder::CutContent(text, *it)) : text;
         if (!engine::XmlTreeBuilder::BuildContent(part, *it, content))
             return "a content left out is refused at line " + std::to_string(it->element->Row()) + at;
         if (it->element->FirstChild() && content.events.empty())
