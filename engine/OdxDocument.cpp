@@ -118,7 +118,7 @@ void BuildOdxLayer(OdxDocument& document, std::uint32_t layer)
     XmlPendingContent& pending = document.pending[layer];
     if (!pending.element)
         return;
-    std::string& text = document.text.empty() ? document.contents[layer] : document.text;
+    std::string& text = layer < document.contents.size() ? document.contents[layer] : document.text;
     BuildLayerContent(text, document.name, document.outline, layer, pending);
     pending = XmlPendingContent();
     if (&text != &document.text)

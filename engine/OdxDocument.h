@@ -1,9 +1,9 @@
 // One ODX file of a project: its outline, and its tree once built. A document read by a scan
 // keeps its text until the database builds the tree on first use and most of its layers'
 // contents, then only the text of each content until that content is built; one that only
-// TinyXML reads is built at once. The service's database owns its documents for the life of the service, so
-// element nodes handed out stay valid; `name` is how messages and log lines name the file
-// ("ProjectDoc/P/P.pdx/base.odx-d" for a file inside an archive).
+// TinyXML reads is built at once. The service's database owns its documents for the life of
+// the service, so element nodes handed out stay valid; `name` is how messages and log lines
+// name the file ("ProjectDoc/P/P.pdx/base.odx-d" for a file inside an archive).
 #ifndef MCD_ENGINE_ODXDOCUMENT_H
 #define MCD_ENGINE_ODXDOCUMENT_H
 
