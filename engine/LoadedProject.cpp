@@ -39,6 +39,56 @@ LoadedProject::ElementCache::~ElementCache()
     for (const Slot& slot : m_slots)
         if (slot.element)
             slot.key.kind->destroy(slot.element);
+    for (std::size_t block = 0; block < m_entries.size(); ++block) {
+        const std::size_t used = block + 1 == m_entries.size() ? m_lastBlockUsed : kBlockEntries;
+        for (std::size_t i = 0; i < used; ++i)
+            m_entries[block][i].kind->destroy(m_entries[block][i].element);
+    }
+}
+
+LoadedProject::ElementCache::NodeEntry* LoadedProject::ElementCache::OnList(const CacheKey& key, const TiXmlNode& node,
+                                                                            std::size_t& listed)
+{
+    listed = 0;
+    for (auto* entry = static_cast<NodeEntry*>(const_cast<TiXmlNode&>(node).GetUserData()); entry;
+         entry = entry->next, ++listed)
+        if (entry->kind == key.kind && entry->key1 == key.key1)
+            return entry;
+    return nullptr;
+}
+
+void* LoadedProject::ElementCache::Find(const CacheKey& key, const TiXmlNode* node) const
+{
+    if (node) {
+        std::size_t listed;
+        if (const NodeEntry* entry = OnList(key, *node, listed))
+            return entry->element;
+        if (listed < kNodeEntries)
+            return nullptr;
+    }
+    return FindInTable(key);
+}
+
+void* LoadedProject::ElementCache::Insert(const CacheKey& key, const TiXmlNode* node, void* element)
+{
+    if (node) {
+        std::size_t listed;
+        if (const NodeEntry* entry = OnList(key, *node, listed))
+            return entry->element;
+        if (listed < kNodeEntries) {
+            if (m_lastBlockUsed == kBlockEntries) {
+                m_entries.reserve(m_entries.size() + 1);  // before the block, which must not leak
+                m_entries.emplace_back(new NodeEntry[kBlockEntries]);
+                m_lastBlockUsed = 0;
+            }
+            TiXmlNode& owner = const_cast<TiXmlNode&>(*node);
+            NodeEntry* entry = &m_entries.back()[m_lastBlockUsed++];
+            *entry = NodeEntry{key.kind, key.key1, element, static_cast<NodeEntry*>(owner.GetUserData())};
+            owner.SetUserData(entry);
+            return nullptr;
+        }
+    }
+    return InsertInTable(key, element);
 }
 
 std::size_t LoadedProject::ElementCache::SlotOf(const CacheKey& key) const
@@ -50,7 +100,7 @@ std::size_t LoadedProject::ElementCache::SlotOf(const CacheKey& key) const
     return static_cast<std::size_t>(hash ^ (hash >> 29)) & (m_slots.size() - 1);
 }
 
-void* LoadedProject::ElementCache::Find(const CacheKey& key) const
+void* LoadedProject::ElementCache::FindInTable(const CacheKey& key) const
 {
     if (m_slots.empty())
         return nullptr;
@@ -64,7 +114,7 @@ void* LoadedProject::ElementCache::Find(const CacheKey& key) const
     }
 }
 
-void* LoadedProject::ElementCache::Insert(const CacheKey& key, void* element)
+void* LoadedProject::ElementCache::InsertInTable(const CacheKey& key, void* element)
 {
     // At most seven slots in ten are used, so that probe sequences stay short and end.
     if ((m_used + 1) * 10 > m_slots.size() * 7)

@@ -9,7 +9,10 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <type_traits>
 #include <vector>
+
+#include <tinyxml.h>
 
 #include "engine/ElementStore.h"
 #include "engine/NamedList.h"
@@ -40,20 +43,23 @@ public:
     // null is asked again next time. The cache owns its elements for the project's life.
     // Element kinds add their own uses through a `For(...)` of their own; keys of different
     // kinds T never collide.
-    template <class T, class Make>
-    T* ElementFor(const void* key1, const void* key2, Make make)
+    template <class T, class Key2, class Make>
+    T* ElementFor(const void* key1, Key2 key2, Make make)
     {
         const CacheKey key{KindTag<T>(), key1, key2};
+        const TiXmlNode* node = nullptr;
+        if constexpr (std::is_pointer<Key2>::value && std::is_convertible<Key2, const TiXmlNode*>::value)
+            node = key2;
         {
             std::lock_guard<std::mutex> lock(m_cacheMutex);
-            if (void* found = m_cache.Find(key))
+            if (void* found = m_cache.Find(key, node))
                 return static_cast<T*>(found);
         }
         std::unique_ptr<T> made = make();
         if (!made)
             return nullptr;
         std::lock_guard<std::mutex> lock(m_cacheMutex);
-        if (void* found = m_cache.Insert(key, made.get()))
+        if (void* found = m_cache.Insert(key, node, made.get()))
             return static_cast<T*>(found);
         return made.release();
     }
@@ -81,8 +87,10 @@ private:
         }
     };
 
-    // An open-addressing table of the cached elements, which it owns: one probe sequence per
-    // look-up and no allocation per element. Not locked itself.
+    // The cached elements, which it owns. An element whose second key is an ODX node is kept on
+    // a short list that the node's user data starts (a node has only a few, and is at hand when
+    // asked for); the others, and those past the list's length, in an open-addressing table:
+    // one probe sequence per look-up and no allocation per element. Not locked itself.
     class ElementCache {
     public:
         ElementCache() = default;
@@ -90,22 +98,39 @@ private:
         ElementCache& operator=(const ElementCache&) = delete;
         ~ElementCache();
 
-        // The element kept under the key, or null.
-        void* Find(const CacheKey& key) const;
+        // The element kept under the key, or null; `node` is the key's second part when it
+        // is a node, else null.
+        void* Find(const CacheKey& key, const TiXmlNode* node) const;
         // The element kept under the key, or null after keeping `element` under it; the cache
         // deletes what it keeps as its kind says.
-        void* Insert(const CacheKey& key, void* element);
+        void* Insert(const CacheKey& key, const TiXmlNode* node, void* element);
 
     private:
         struct Slot {
             CacheKey key;
             void* element;  // null for a free slot
         };
+        struct NodeEntry {
+            const ElementKind* kind;
+            const void* key1;
+            void* element;
+            NodeEntry* next;  // the node's entry kept before, or null
+        };
+        static constexpr std::size_t kNodeEntries = 4;  // on one node's list
+        static constexpr std::size_t kBlockEntries = 256;
+
+        // The entry on the node's list kept under the key, or null; `listed` counts the entries
+        // before it, or all of them.
+        static NodeEntry* OnList(const CacheKey& key, const TiXmlNode& node, std::size_t& listed);
+        void* FindInTable(const CacheKey& key) const;
+        void* InsertInTable(const CacheKey& key, void* element);
         std::size_t SlotOf(const CacheKey& key) const;
         void Grow();
 
         std::vector<Slot> m_slots;  // a power of two in size, or empty
         std::size_t m_used = 0;
+        std::vector<std::unique_ptr<NodeEntry[]>> m_entries;  // blocks of kBlockEntries
+        std::size_t m_lastBlockUsed = kBlockEntries;
     };
 
     NamedList* BuildVehicleInformations();

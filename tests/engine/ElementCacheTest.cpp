@@ -1,10 +1,13 @@
 // The project's element cache: one element per (kind, key pair) for the project's life, however
-// many it holds, and nothing kept for a pair answered null.
+// many it holds and whether the second key is a node or not, and nothing kept for a pair
+// answered null.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <tinyxml.h>
 
 #include "engine/LoadedProject.h"
 
@@ -54,6 +57,39 @@ TEST(ElementCache, KeepsOneElementPerKindAndKeysThroughGrowthAndOwnsThem)
             }
         EXPECT_EQ(other, project.ElementFor<OtherKind>(&layers[0], &nodes[0], [] { return nullptr; }));
         EXPECT_EQ(made + 2, alive);
+    }
+    EXPECT_EQ(0, alive);
+}
+
+TEST(ElementCache, KeepsOneElementPerKindAndKeysWhenTheSecondKeyIsANodeOfManyLayers)
+{
+    int alive = 0;
+    {
+        engine::LoadedProject project("P", {});
+        // More layers than a node keeps on its own list: the rest go to the table.
+        std::vector<char> layers(9);
+        std::vector<std::unique_ptr<TiXmlElement>> nodes;
+        for (int n = 0; n < 300; ++n)
+            nodes.push_back(std::make_unique<TiXmlElement>("PARAM"));
+        const auto make = [&] { return std::make_unique<Counted>(&alive); };
+        std::vector<Counted*> first;
+        for (char& layer : layers)
+            for (const auto& node : nodes) {
+                const TiXmlElement* key = node.get();
+                first.push_back(project.ElementFor<Counted>(&layer, key, make));
+                project.ElementFor<OtherKind>(&layer, key, [&] { return std::make_unique<OtherKind>(&alive); });
+            }
+        EXPECT_EQ(static_cast<int>(2 * layers.size() * nodes.size()), alive);
+        std::size_t i = 0;
+        for (char& layer : layers)
+            for (const auto& node : nodes) {
+                const TiXmlElement* key = node.get();
+                ASSERT_EQ(first[i++], project.ElementFor<Counted>(&layer, key, [] { return nullptr; }));
+            }
+        // A null answer on a node keeps nothing and is asked again.
+        const TiXmlElement* key = nodes[0].get();
+        EXPECT_EQ(nullptr, project.ElementFor<int>(&layers[0], key, [] { return std::unique_ptr<int>(); }));
+        EXPECT_NE(nullptr, project.ElementFor<int>(&layers[0], key, [] { return std::make_unique<int>(1); }));
     }
     EXPECT_EQ(0, alive);
 }
