@@ -515,9 +515,8 @@ private:
         if (m_open.empty())
             m_rooted = true;
         TiXmlElement* element = nullptr;
-        if constexpr (kScan) {
-            m_attributeNames.clear();
-        } else {
+        m_attributeNames.clear();
+        if constexpr (!kScan) {
             ArenaNode<TiXmlElement>* node = Link<TiXmlElement>(*parent, at);
             node->TakeValue(std::string(name, length));
             element = node;
@@ -564,17 +563,14 @@ private:
         m_value.clear();
         std::string_view name;
         p = NameAndValue(p, name, m_value);
-        if constexpr (kScan) {
-            // TinyXML refuses a repeated attribute.
-            for (const std::string_view seen : m_attributeNames)
-                if (seen == name)
-                    Refuse();
-            m_attributeNames.push_back(name);
-        } else {
-            if (element->Attribute(m_name.assign(name.data(), name.size())))
-                Refuse();  // TinyXML refuses a repeated attribute
+        // TinyXML refuses a repeated attribute.
+        for (const std::string_view seen : m_attributeNames)
+            if (seen == name)
+                Refuse();
+        m_attributeNames.push_back(name);
+        if constexpr (!kScan) {
             ArenaNode<TiXmlAttribute>* attribute = new (m_document->Arena()) ArenaNode<TiXmlAttribute>(at);
-            attribute->SetName(m_name);
+            attribute->SetName(m_name.assign(name.data(), name.size()));
             attribute->SetValue(m_value);
             attribute->SetDocument(m_document);
             AttributesOf(*element).Add(attribute);
@@ -733,7 +729,7 @@ private:
     std::string m_version;
     std::string m_encoding;
     std::string m_standalone;
-    std::vector<std::string_view> m_attributeNames;  // of the element a scan reads
+    std::vector<std::string_view> m_attributeNames;  // of the element being read
 };
 
 // The tree of the whole text, or null where the builder leaves the text to TinyXML.
