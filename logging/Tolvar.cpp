@@ -25,6 +25,9 @@ namespace {
 const char kDefaultChannel[] = "DefaultLog";
 // The file grows in steps of this size; closing it trims it to the bytes written.
 constexpr std::uint64_t kGrowStep = 4u << 20;
+// Lines go through a window of the file of this size (or one line's, when longer) mapped where
+// the text ends, so that a long log keeps no more of its file in memory.
+constexpr std::uint64_t kWindow = 4u << 20;
 // Pages ahead of the written end are made writable this many bytes at a time.
 constexpr std::uint64_t kPrepareStep = 256u << 10;
 
@@ -123,8 +126,8 @@ std::uint64_t WrittenLength(int fd, std::uint64_t size)
     return 0;
 }
 
-// One log file mapped into memory. Lines are copied into the mapping, where they belong to the
-// file at once: they reach it even when the process dies right after writing them.
+// One log file, its end mapped into memory. Lines are copied into the mapping, where they belong
+// to the file at once: they reach it even when the process dies right after writing them.
 class LogFile {
 public:
     // Opens <folder>/<channel>.log, or, when another process writes that file, a file of this
@@ -172,14 +175,10 @@ public:
             if (::getpid() == m_opener && ::ftruncate(m_fd, static_cast<off_t>(m_tail->end)) == 0)
                 m_tail->size = m_tail->end;
         }
-        if (m_map)
-            ::munmap(m_map, m_mapped);
+        Unmap();
         ::close(m_fd);
         ::munmap(m_tail, sizeof(SharedTail));
         m_fd = -1;
-        m_map = nullptr;
-        m_mapped = 0;
-        m_prepared = 0;
         m_tail = nullptr;
         m_folder.clear();
     }
@@ -191,16 +190,17 @@ public:
     bool Append(const char* head, std::size_t headLength, const char* body, std::size_t bodyLength)
     {
         TailLock lock(*m_tail);
-        const std::uint64_t end = m_tail->end + headLength + bodyLength + 1;
+        const std::uint64_t from = m_tail->end;
+        const std::uint64_t end = from + headLength + bodyLength + 1;
         if (end > m_tail->size) {
             const std::uint64_t size = (end / kGrowStep + 1) * kGrowStep;
             if (::ftruncate(m_fd, static_cast<off_t>(size)) != 0)
                 return false;
             m_tail->size = size;
         }
-        if (end > m_mapped && !Map(m_tail->size))
+        if ((!m_map || from < m_mapFrom || end > m_mapFrom + m_mapped) && !Map(from, end))
             return false;
-        char* line = m_map + m_tail->end;
+        char* line = m_map + (from - m_mapFrom);
         std::memcpy(line, head, headLength);
         std::memcpy(line + headLength, body, bodyLength);
         line[headLength + bodyLength] = '\n';
@@ -222,34 +222,58 @@ private:
         return fd;
     }
 
-    // Makes the pages ahead of the end writable in one call, instead of a fault per page when
-    // lines first reach them.
+    static std::uint64_t PageSize()
+    {
+        static const std::uint64_t page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+        return page;
+    }
+
+    // Makes the file's pages ahead of the end writable in one call, instead of a fault per page
+    // when lines first reach them.
     void PrepareAhead(std::uint64_t end)
     {
-        if (end + kPrepareStep / 2 <= m_prepared || m_prepared >= m_mapped)
+        const std::uint64_t limit = std::min(m_mapFrom + m_mapped, m_tail->size);
+        if (end + kPrepareStep / 2 <= m_prepared || m_prepared >= limit)
             return;
-        const std::uint64_t page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+        const std::uint64_t page = PageSize();
         const std::uint64_t from = std::max(m_prepared, end / page * page);
-        const std::uint64_t to = std::min(m_mapped, from + kPrepareStep);
-        ::madvise(m_map + from, to - from, MADV_POPULATE_WRITE);  // only a help: a failure changes nothing
+        const std::uint64_t to = std::min(limit, from + kPrepareStep);
+        ::madvise(m_map + (from - m_mapFrom), to - from, MADV_POPULATE_WRITE);  // only a help: a failure changes nothing
         m_prepared = to;
     }
 
-    bool Map(std::uint64_t size)
+    // Maps the window from the page of `from` on, at least to `end`, in place of the last one.
+    bool Map(std::uint64_t from, std::uint64_t end)
     {
-        void* map = m_map ? ::mremap(m_map, m_mapped, size, MREMAP_MAYMOVE)
-                          : ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, m_fd, 0);
+        Unmap();
+        const std::uint64_t page = PageSize();
+        const std::uint64_t start = from / page * page;
+        const std::uint64_t length = std::max(kWindow, (end - start + page - 1) / page * page);
+        void* map = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_SHARED, m_fd, static_cast<off_t>(start));
         if (map == MAP_FAILED)
             return false;
         m_map = static_cast<char*>(map);
-        m_mapped = size;
+        m_mapFrom = start;
+        m_mapped = length;
+        m_prepared = start;
         return true;
     }
 
+    void Unmap()
+    {
+        if (m_map)
+            ::munmap(m_map, m_mapped);
+        m_map = nullptr;
+        m_mapFrom = 0;
+        m_mapped = 0;
+        m_prepared = 0;
+    }
+
     int m_fd = -1;
-    char* m_map = nullptr;
+    char* m_map = nullptr;         // the window, from the file's byte m_mapFrom on
+    std::uint64_t m_mapFrom = 0;
     std::uint64_t m_mapped = 0;
-    std::uint64_t m_prepared = 0;  // the mapping's pages before this are made writable
+    std::uint64_t m_prepared = 0;  // the file's pages before this are made writable
     SharedTail* m_tail = nullptr;
     pid_t m_opener = 0;
     std::string m_folder;

@@ -1,6 +1,6 @@
 // The logging library: the line format, one open file that follows the current directory,
-// lines that reach the file even when the process dies at once, and a file trimmed to its
-// text when the library is unloaded.
+// lines that reach the file even when the process dies at once, a long log that keeps only a
+// window of its file in memory, and a file trimmed to its text when the library is unloaded.
 
 #include <dirent.h>
 #include <sys/resource.h>
@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -51,6 +52,22 @@ int OpenDescriptors()
     if (dir)
         ::closedir(dir);
     return count;
+}
+
+// Bytes of this process's address space mapped from the file.
+std::uint64_t MappedBytesOf(const fs::path& file)
+{
+    const std::string name = fs::canonical(file).string();
+    std::ifstream maps("/proc/self/maps");
+    std::uint64_t bytes = 0;
+    std::string line;
+    while (std::getline(maps, line)) {
+        if (line.size() < name.size() || line.compare(line.size() - name.size(), name.size(), name) != 0)
+            continue;
+        const std::size_t dash = line.find('-');
+        bytes += std::stoull(line.substr(dash + 1), nullptr, 16) - std::stoull(line.substr(0, dash), nullptr, 16);
+    }
+    return bytes;
 }
 
 // Runs body in a forked child, which ends with the status body answers; answers that status.
@@ -97,6 +114,34 @@ TEST(LogTest, EachLineCarriesTimeThreadAndLevelBeforeItsText)
         ASSERT_TRUE(std::regex_search(lines[i], found, head, std::regex_constants::match_continuous)) << lines[i];
         EXPECT_EQ(found[1].str(), std::to_string(cases[i].level));
         EXPECT_EQ(found.suffix().str(), cases[i].expected) << i;
+    }
+}
+
+TEST(LogTest, ALongLogKeepsOnlyAWindowOfItsFileMappedAndEveryLineWhole)
+{
+    testsupport::ScopedTempDir folder;
+    testsupport::ScopedCurrentDir inFolder(folder.Path());
+    const fs::path file = folder.Path() / "Log" / "DefaultLog.log";
+    // 24 MB of lines of 1,000 bytes cross many window ends and steps of the file's growth; a
+    // line longer than the window comes between them.
+    const std::string filler(990, 'f');
+    const std::string huge(5u << 20, 'h');
+    constexpr int kLines = 24000;
+    std::uint64_t mostMapped = 0;
+    for (int i = 0; i < kLines; ++i) {
+        const std::string text = i == kLines / 2 ? huge : filler + std::to_string(i);
+        ASSERT_EQ(WriteLogD(text.c_str(), 1), 0) << i;
+        if (i % 1000 == 999)
+            mostMapped = std::max(mostMapped, MappedBytesOf(file));
+    }
+    EXPECT_GT(mostMapped, 0u);
+    EXPECT_LE(mostMapped, std::uint64_t(6) << 20);
+    const std::vector<std::string> lines = Lines(TextOf(LogOf(folder.Path())));
+    ASSERT_EQ(lines.size(), std::size_t(kLines));
+    for (int i = 0; i < kLines; ++i) {
+        const std::string& body = i == kLines / 2 ? huge : filler + std::to_string(i);
+        ASSERT_GE(lines[i].size(), body.size()) << i;
+        ASSERT_EQ(lines[i].compare(lines[i].size() - body.size(), body.size(), body), 0) << i;
     }
 }
 
