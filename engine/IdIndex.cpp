@@ -28,6 +28,7 @@ IdIndex::IdIndex(const OdxDatabase& database) : m_database(database)
                 m_list[last[first]].next = index;
             last[first] = index;
         }
+        m_documentByName.emplace(documents[d].name, d);
     }
 }
 
@@ -121,10 +122,14 @@ const DiagLayer* IdIndex::ResolveLayer(const TiXmlElement* reference, const TiXm
 std::string IdIndex::DocumentName(const TiXmlNode* node) const
 {
     const TiXmlDocument* document = node ? node->GetDocument() : nullptr;
-    if (document)
-        for (std::size_t d = 0; d < m_database.Documents().size(); ++d)
-            if (m_database.BuiltTree(d) == document)
-                return m_database.Documents()[d].name;
+    if (!document)
+        return std::string("?");
+    const auto named = m_documentByName.find(document->ValueStr());
+    if (named != m_documentByName.end() && m_database.BuiltTree(named->second) == document)
+        return m_database.Documents()[named->second].name;
+    for (std::size_t d = 0; d < m_database.Documents().size(); ++d)
+        if (m_database.BuiltTree(d) == document)
+            return m_database.Documents()[d].name;
     return std::string("?");
 }
 

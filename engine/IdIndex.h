@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <tinyxml.h>
@@ -71,6 +72,8 @@ private:
     const OdxDatabase& m_database;
     std::vector<Entry> m_list;
     NameIndex m_first;  // the first entry of each ID text
+    // Each document by its name, which its tree carries as its value.
+    std::unordered_map<std::string, std::size_t> m_documentByName;
 };
 
 }  // namespace engine
