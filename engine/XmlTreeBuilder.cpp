@@ -9,6 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include "engine/XmlPreScan.h"
 
 namespace engine {
@@ -32,8 +35,7 @@ public:
     void SetBlockSize(std::size_t bytes)
     {
         constexpr std::size_t kLeast = std::size_t(1) << 10;
-        constexpr std::size_t kMost = std::size_t(64) << 10;
-        m_blockSize = bytes < kLeast ? kLeast : bytes > kMost ? kMost : bytes;
+        m_blockSize = bytes < kLeast ? kLeast : bytes > kMostBlock ? kMostBlock : bytes;
     }
 
     void* Allocate(std::size_t size)
@@ -48,6 +50,7 @@ public:
     }
 
     static constexpr std::size_t kAlignment = alignof(void*);
+    static constexpr std::size_t kMostBlock = std::size_t(64) << 10;
 
 private:
     void Grow(std::size_t size)
@@ -58,6 +61,20 @@ private:
         m_next = static_cast<char*>(::operator new(bytes));
         m_blocks.push_back(m_next);
         m_left = bytes;
+        if (m_blocks.size() > 1 && bytes >= kMostBlock)
+            Prefault(m_next, bytes);
+    }
+
+    // A tree in blocks of the largest size that needs a second one fills the blocks after the
+    // first: their whole pages are made present in one call, which costs far less than a fault
+    // on each page. Only a help: a kernel without the call changes nothing.
+    static void Prefault(char* block, std::size_t bytes)
+    {
+        static const std::uintptr_t page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+        const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(block) + page - 1) & ~(page - 1);
+        const std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(block) + bytes) & ~(page - 1);
+        if (to > from)
+            ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
     }
 
     std::vector<char*> m_blocks;
