@@ -18,6 +18,8 @@ IdIndex::IdIndex(const OdxDatabase& database) : m_database(database)
     // While indexing, the last entry of each chain by its first.
     std::vector<std::uint32_t> last(count);
     const auto idOf = [this](std::size_t entry) { return IdOf(entry); };
+    const auto nameOf = [&documents](std::size_t d) -> const std::string& { return documents[d].name; };
+    m_documents.Reserve(documents.size());
     for (std::size_t d = 0; d < documents.size(); ++d) {
         const OdxOutline& outline = documents[d].outline;
         for (std::uint32_t i = 0; i < outline.ids.size(); ++i) {
@@ -28,7 +30,7 @@ IdIndex::IdIndex(const OdxDatabase& database) : m_database(database)
                 m_list[last[first]].next = index;
             last[first] = index;
         }
-        m_documentByName.emplace(documents[d].name, d);
+        m_documents.Insert(documents[d].name, d, nameOf);
     }
 }
 
@@ -124,12 +126,14 @@ std::string IdIndex::DocumentName(const TiXmlNode* node) const
     const TiXmlDocument* document = node ? node->GetDocument() : nullptr;
     if (!document)
         return std::string("?");
-    const auto named = m_documentByName.find(document->ValueStr());
-    if (named != m_documentByName.end() && m_database.BuiltTree(named->second) == document)
-        return m_database.Documents()[named->second].name;
-    for (std::size_t d = 0; d < m_database.Documents().size(); ++d)
+    const std::vector<OdxDocument>& documents = m_database.Documents();
+    const auto nameOf = [&documents](std::size_t d) -> const std::string& { return documents[d].name; };
+    const std::size_t named = m_documents.Find(document->ValueStr(), nameOf);
+    if (named != NameIndex::npos && m_database.BuiltTree(named) == document)
+        return documents[named].name;
+    for (std::size_t d = 0; d < documents.size(); ++d)
         if (m_database.BuiltTree(d) == document)
-            return m_database.Documents()[d].name;
+            return documents[d].name;
     return std::string("?");
 }
 

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include <tinyxml.h>
@@ -72,8 +71,7 @@ private:
     const OdxDatabase& m_database;
     std::vector<Entry> m_list;
     NameIndex m_first;  // the first entry of each ID text
-    // Each document by its name, which its tree carries as its value.
-    std::unordered_map<std::string, std::size_t> m_documentByName;
+    NameIndex m_documents;  // each document by its name, which its tree carries as its value
 };
 
 }  // namespace engine

@@ -238,7 +238,8 @@ private:
         const std::uint64_t page = PageSize();
         const std::uint64_t from = std::max(m_prepared, end / page * page);
         const std::uint64_t to = std::min(limit, from + kPrepareStep);
-        ::madvise(m_map + (from - m_mapFrom), to - from, MADV_POPULATE_WRITE);  // only a help: a failure changes nothing
+        // Only a help: a failure changes nothing.
+        ::madvise(m_map + (from - m_mapFrom), to - from, MADV_POPULATE_WRITE);
         m_prepared = to;
     }
 
