@@ -18,7 +18,7 @@ IdIndex::IdIndex(const OdxDatabase& database) : m_database(database)
     // While indexing, the last entry of each chain by its first.
     std::vector<std::uint32_t> last(count);
     const auto idOf = [this](std::size_t entry) { return IdOf(entry); };
-    const auto nameOf = [&documents](std::size_t d) -> const std::string& { return documents[d].name; };
+    const auto nameOf = [this](std::size_t d) { return NameOf(d); };
     m_documents.Reserve(documents.size());
     for (std::size_t d = 0; d < documents.size(); ++d) {
         const OdxOutline& outline = documents[d].outline;
@@ -38,6 +38,11 @@ std::string_view IdIndex::IdOf(std::size_t entry) const
 {
     const OdxOutline& outline = m_database.Documents()[m_list[entry].document].outline;
     return outline.IdText(outline.ids[m_list[entry].id]);
+}
+
+std::string_view IdIndex::NameOf(std::size_t document) const
+{
+    return m_database.Documents()[document].name;
 }
 
 std::uint32_t IdIndex::Lookup(std::string_view id, std::string_view docref, const TiXmlNode* from) const
@@ -127,8 +132,7 @@ std::string IdIndex::DocumentName(const TiXmlNode* node) const
     if (!document)
         return std::string("?");
     const std::vector<OdxDocument>& documents = m_database.Documents();
-    const auto nameOf = [&documents](std::size_t d) -> const std::string& { return documents[d].name; };
-    const std::size_t named = m_documents.Find(document->ValueStr(), nameOf);
+    const std::size_t named = m_documents.Find(document->ValueStr(), [this](std::size_t d) { return NameOf(d); });
     if (named != NameIndex::npos && m_database.BuiltTree(named) == document)
         return documents[named].name;
     for (std::size_t d = 0; d < documents.size(); ++d)

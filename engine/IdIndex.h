@@ -60,6 +60,8 @@ private:
 
     // The ID text of an entry.
     std::string_view IdOf(std::size_t entry) const;
+    // The name of a document.
+    std::string_view NameOf(std::size_t document) const;
     // The entry that the parts name, or kNone.
     std::uint32_t Lookup(std::string_view id, std::string_view docref, const TiXmlNode* from) const;
     // The entry that a reference names, or kNone with a log line.
