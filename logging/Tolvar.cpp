@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <pthread.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -79,6 +80,75 @@ bool DirectoryChangesAreSeen()
 {
     return ::dlsym(RTLD_DEFAULT, "chdir") == reinterpret_cast<void*>(&TolvarChdir) &&
            ::dlsym(RTLD_DEFAULT, "fchdir") == reinterpret_cast<void*>(&TolvarFchdir);
+}
+
+// ---------------------------------------------------------------------------------------------
+// A page of the window that the file no longer backs (another process cut the file, or the disk
+// had no room for the page) raises SIGBUS when a line is copied into it. The handler puts memory
+// of the process's own in the page's place, so that the copy ends, and notes it; the line is
+// then written again where the file's text now ends, or dropped. Lines copied after a cut into
+// the rest of the page where the file now ends raise nothing and are not in the file; the first
+// line that reaches past that page finds the cut. Any other SIGBUS goes on to the handler that
+// was there before.
+
+std::atomic<char*> WindowStart{nullptr};
+std::atomic<std::uint64_t> WindowLength{0};
+std::atomic<bool> WindowLost{false};
+std::uint64_t LostPageSize = 0;
+struct sigaction BusBefore {};
+
+void OnBusError(int signal, siginfo_t* info, void* context)
+{
+    char* const start = WindowStart.load(std::memory_order_relaxed);
+    char* const at = static_cast<char*>(info->si_addr);
+    if (start && at >= start && at < start + WindowLength.load(std::memory_order_relaxed)) {
+        void* const page = reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(at) & ~(LostPageSize - 1));
+        if (::syscall(SYS_mmap, page, LostPageSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED,
+                      -1, 0) != -1) {
+            WindowLost.store(true, std::memory_order_relaxed);
+            return;
+        }
+    }
+    if (BusBefore.sa_flags & SA_SIGINFO) {
+        if (BusBefore.sa_sigaction) {
+            BusBefore.sa_sigaction(signal, info, context);
+            return;
+        }
+    } else if (BusBefore.sa_handler != SIG_DFL && BusBefore.sa_handler != SIG_IGN) {
+        BusBefore.sa_handler(signal);
+        return;
+    }
+    // As without this handler: the signal ends the process.
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    ::sigaction(SIGBUS, &fallback, nullptr);
+    ::raise(signal);
+}
+
+// Puts the handler in place, in front of whatever the program has set since.
+void CatchLostPages(std::uint64_t pageSize)
+{
+    struct sigaction current {};
+    if (::sigaction(SIGBUS, nullptr, &current) != 0 ||
+        ((current.sa_flags & SA_SIGINFO) && current.sa_sigaction == &OnBusError))
+        return;
+    LostPageSize = pageSize;
+    BusBefore = current;
+    struct sigaction mine {};
+    mine.sa_sigaction = &OnBusError;
+    mine.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESTART;
+    sigemptyset(&mine.sa_mask);
+    ::sigaction(SIGBUS, &mine, nullptr);
+}
+
+// Gives the signal back to the handler before, unless the program has set another since.
+void ReleaseLostPages()
+{
+    struct sigaction current {};
+    if (::sigaction(SIGBUS, nullptr, &current) == 0 && (current.sa_flags & SA_SIGINFO) &&
+        current.sa_sigaction == &OnBusError)
+        ::sigaction(SIGBUS, &BusBefore, nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -161,6 +231,7 @@ public:
         m_fd = fd;
         m_opener = ::getpid();
         m_folder = folder;
+        CatchLostPages(PageSize());
         return true;
     }
 
@@ -172,8 +243,11 @@ public:
             return;
         {
             TailLock lock(*m_tail);
-            if (::getpid() == m_opener && ::ftruncate(m_fd, static_cast<off_t>(m_tail->end)) == 0)
-                m_tail->size = m_tail->end;
+            if (::getpid() == m_opener) {
+                FollowCut();
+                if (::ftruncate(m_fd, static_cast<off_t>(m_tail->end)) == 0)
+                    m_tail->size = m_tail->end;
+            }
         }
         Unmap();
         ::close(m_fd);
@@ -190,23 +264,35 @@ public:
     bool Append(const char* head, std::size_t headLength, const char* body, std::size_t bodyLength)
     {
         TailLock lock(*m_tail);
-        const std::uint64_t from = m_tail->end;
-        const std::uint64_t end = from + headLength + bodyLength + 1;
-        if (end > m_tail->size) {
-            const std::uint64_t size = (end / kGrowStep + 1) * kGrowStep;
-            if (::ftruncate(m_fd, static_cast<off_t>(size)) != 0)
+        const std::uint64_t length = headLength + bodyLength + 1;
+        // A second time at most: after a cut, where the file's text now ends.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            if (m_tail->end + length > m_tail->size) {
+                FollowCut();  // the size known here may be out of date
+                if (m_tail->end + length > m_tail->size && !Grow(m_tail->end + length))
+                    return false;
+            }
+            const std::uint64_t from = m_tail->end;
+            const std::uint64_t end = from + length;
+            if ((!m_map || from < m_mapFrom || end > m_mapFrom + m_mapped) && !Map(from, end))
                 return false;
-            m_tail->size = size;
+            char* line = m_map + (from - m_mapFrom);
+            std::atomic_signal_fence(std::memory_order_seq_cst);  // the window is known to the handler
+            std::memcpy(line, head, headLength);
+            std::memcpy(line + headLength, body, bodyLength);
+            line[headLength + bodyLength] = '\n';
+            std::atomic_signal_fence(std::memory_order_seq_cst);
+            if (!WindowLost.load(std::memory_order_relaxed)) {
+                m_tail->end = end;  // the line counts once it is whole
+                PrepareAhead(end);
+                return true;
+            }
+            WindowLost.store(false, std::memory_order_relaxed);
+            Unmap();  // pages of its own in the window
+            if (!FollowCut())
+                return false;  // the file is whole: no room on the disk, and the line is lost
         }
-        if ((!m_map || from < m_mapFrom || end > m_mapFrom + m_mapped) && !Map(from, end))
-            return false;
-        char* line = m_map + (from - m_mapFrom);
-        std::memcpy(line, head, headLength);
-        std::memcpy(line + headLength, body, bodyLength);
-        line[headLength + bodyLength] = '\n';
-        m_tail->end = end;  // the line counts once it is whole
-        PrepareAhead(end);
-        return true;
+        return false;
     }
 
 private:
@@ -243,6 +329,29 @@ private:
         m_prepared = to;
     }
 
+    // Makes the file longer than `end`, by whole steps.
+    bool Grow(std::uint64_t end)
+    {
+        const std::uint64_t size = (end / kGrowStep + 1) * kGrowStep;
+        if (::ftruncate(m_fd, static_cast<off_t>(size)) != 0)
+            return false;
+        m_tail->size = size;
+        return true;
+    }
+
+    // Takes the file as it is when another process has cut it below the size written here: the
+    // text ends where the file's text ends now. Answers whether it was cut.
+    bool FollowCut()
+    {
+        struct stat status {};
+        if (::fstat(m_fd, &status) != 0 || static_cast<std::uint64_t>(status.st_size) >= m_tail->size)
+            return false;
+        Unmap();
+        m_tail->size = static_cast<std::uint64_t>(status.st_size);
+        m_tail->end = std::min(m_tail->end, WrittenLength(m_fd, m_tail->size));
+        return true;
+    }
+
     // Maps the window from the page of `from` on, at least to `end`, in place of the last one.
     bool Map(std::uint64_t from, std::uint64_t end)
     {
@@ -257,11 +366,14 @@ private:
         m_mapFrom = start;
         m_mapped = length;
         m_prepared = start;
+        WindowLength.store(length, std::memory_order_relaxed);
+        WindowStart.store(m_map, std::memory_order_relaxed);
         return true;
     }
 
     void Unmap()
     {
+        WindowStart.store(nullptr, std::memory_order_relaxed);
         if (m_map)
             ::munmap(m_map, m_mapped);
         m_map = nullptr;
@@ -356,6 +468,7 @@ __attribute__((destructor)) void CloseAtUnload()
         return;
     std::lock_guard<std::mutex> lock(TheLog->mutex);
     TheLog->file.Close();
+    ReleaseLostPages();  // its code goes with the library
 }
 
 }  // namespace

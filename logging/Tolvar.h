@@ -2,7 +2,8 @@
 // to Log/<channel>.log under the current directory. At most one log file is open; it follows
 // the current directory (at once when the program's chdir reaches this library, else within a
 // second). Lines reach the file at once (it is mapped into memory), so `FlushLog`
-// has nothing left to do. Neither call throws.
+// has nothing left to do. When another process cuts the file, the lines go on after what is left
+// of it. Neither call throws.
 #ifndef MCD_LOGGING_TOLVAR_H
 #define MCD_LOGGING_TOLVAR_H
 

@@ -1,8 +1,13 @@
 // The logging library: the line format, one open file that follows the current directory,
 // lines that reach the file even when the process dies at once, a long log that keeps only a
-// window of its file in memory, and a file trimmed to its text when the library is unloaded.
+// window of its file in memory, a file cut by another process, and a file trimmed to its text
+// when the library is unloaded.
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <setjmp.h>
+#include <signal.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -72,17 +77,23 @@ std::uint64_t MappedBytesOf(const fs::path& file)
     return bytes;
 }
 
-// Runs body in a forked child, which ends with the status body answers; answers that status.
+// Runs body in a forked child, which ends with the status body answers; answers that status,
+// or 128 and the number of the signal that ended the child.
 template <class Body>
 int InChild(Body body)
 {
     const pid_t child = ::fork();
-    if (child == 0)
+    if (child == 0) {
+        ::alarm(30);  // a child that hangs ends with SIGALRM
         body();
+    }
     int status = -1;
     ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
 }
+
+sigjmp_buf BusJump;
+void JumpBack(int) { ::siglongjmp(BusJump, 1); }
 
 }  // namespace
 
@@ -234,5 +245,80 @@ TEST(LogTest, ANormalExitTrimsTheFileAndALaterWriterContinuesAfterItsText)
         const std::vector<std::string> lines = Lines(TextOf(LogOf(folder.Path())));
         ASSERT_EQ(lines.size(), 3u) << normalExit;
         EXPECT_NE(lines[2].find("> three"), std::string::npos) << normalExit;
+    }
+}
+
+TEST(LogTest, AfterAnotherProcessCutsTheFileTheNextLinesFollowWhatIsLeftOfIt)
+{
+    const std::string first(5000, 'a');
+    const std::string longerThanTheFile(5u << 20, 'b');
+    const std::string pastThePageOfTheCut(5000, 'c');
+    struct Case {
+        bool keepFirst;  // cut after the first line, else to nothing (as a log rotation does)
+        const std::string* next;
+    };
+    const std::string shortLine = "after the cut";
+    const std::vector<Case> cases = {{false, &shortLine}, {false, &longerThanTheFile}, {true, &pastThePageOfTheCut}};
+    for (const Case& c : cases) {
+        testsupport::ScopedTempDir folder;
+        const fs::path file = folder.Path() / "Log" / "DefaultLog.log";
+        // In a child, which the cut would kill without the library's care.
+        EXPECT_EQ(InChild([&] {
+                      if (::chdir(folder.Path().c_str()) != 0)
+                          ::_exit(1);
+                      WriteLogD(first.c_str(), 1);
+                      WriteLogD("second", 1);
+                      const std::string text = TextOf(LogOf(folder.Path()));
+                      const off_t cut = c.keepFirst ? static_cast<off_t>(text.find('\n') + 1) : 0;
+                      if (::truncate(file.c_str(), cut) != 0)
+                          ::_exit(2);
+                      if (WriteLogD(c.next->c_str(), 1) != 0 || WriteLogD("last", 1) != 0)
+                          ::_exit(3);
+                      ::_exit(0);
+                  }),
+                  0)
+            << c.keepFirst << " " << c.next->size();
+        std::vector<std::string> expected;
+        if (c.keepFirst)
+            expected.push_back(first);
+        expected.push_back(*c.next);
+        expected.push_back("last");
+        const std::vector<std::string> lines = Lines(TextOf(LogOf(folder.Path())));
+        ASSERT_EQ(lines.size(), expected.size()) << c.keepFirst << " " << c.next->size();
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            ASSERT_GE(lines[i].size(), expected[i].size()) << i;
+            EXPECT_EQ(lines[i].compare(lines[i].size() - expected[i].size(), expected[i].size(), expected[i]), 0) << i;
+        }
+    }
+}
+
+TEST(LogTest, ASigbusOfTheProgramGoesToItsOwnHandlerOrEndsTheProcess)
+{
+    for (const bool ownHandler : {true, false}) {
+        testsupport::ScopedTempDir folder;
+        const fs::path shortFile = folder.Path() / "short";
+        const int status = InChild([&] {
+            struct sigaction action {};
+            action.sa_handler = ownHandler ? &JumpBack : SIG_DFL;
+            sigemptyset(&action.sa_mask);
+            ::sigaction(SIGBUS, &action, nullptr);
+            if (::chdir(folder.Path().c_str()) != 0)
+                ::_exit(1);
+            WriteLogD("the log is open", 1);
+            // A mapping longer than its file: touching its second page raises SIGBUS.
+            const long page = ::sysconf(_SC_PAGESIZE);
+            const int fd = ::open(shortFile.c_str(), O_RDWR | O_CREAT, 0644);
+            if (fd < 0 || ::ftruncate(fd, 1) != 0)
+                ::_exit(2);
+            void* map = ::mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+            if (map == MAP_FAILED)
+                ::_exit(3);
+            if (sigsetjmp(BusJump, 1) == 0) {
+                static_cast<volatile char*>(map)[page] = 1;
+                ::_exit(4);
+            }
+            ::_exit(0);
+        });
+        EXPECT_EQ(status, ownHandler ? 0 : 128 + SIGBUS) << ownHandler;
     }
 }
