@@ -3,7 +3,8 @@
 // the current directory (at once when the program's chdir reaches this library, else within a
 // second). Lines reach the file at once (it is mapped into memory), so `FlushLog`
 // has nothing left to do. When another process cuts the file, the lines go on after what is left
-// of it. Neither call throws.
+// of it: for that the library sets a SIGBUS handler in front of the program's, which passes on
+// every SIGBUS not raised by the log's own pages. Neither call throws.
 #ifndef MCD_LOGGING_TOLVAR_H
 #define MCD_LOGGING_TOLVAR_H
 
