@@ -100,8 +100,8 @@ struct sigaction BusBefore {};
 void OnBusError(int signal, siginfo_t* info, void* context)
 {
     char* const start = WindowStart.load(std::memory_order_relaxed);
-    char* const at = static_cast<char*>(info->si_addr);
-    if (start && at >= start && at < start + WindowLength.load(std::memory_order_relaxed)) {
+    char* const at = static_cast<char*>(info->si_addr);  // meant only when the kernel raised it
+    if (start && info->si_code > 0 && at >= start && at < start + WindowLength.load(std::memory_order_relaxed)) {
         void* const page = reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(at) & ~(LostPageSize - 1));
         if (::syscall(SYS_mmap, page, LostPageSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED,
                       -1, 0) != -1) {
