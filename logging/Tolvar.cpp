@@ -31,6 +31,7 @@ constexpr std::uint64_t kGrowStep = 4u << 20;
 constexpr std::uint64_t kWindow = 4u << 20;
 // Pages ahead of the written end are made writable this many bytes at a time.
 constexpr std::uint64_t kPrepareStep = 256u << 10;
+const std::uint64_t PageBytes = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
 
 // ---------------------------------------------------------------------------------------------
 // Following the current directory without a system call per line: chdir and fchdir of this
@@ -94,16 +95,16 @@ bool DirectoryChangesAreSeen()
 std::atomic<char*> WindowStart{nullptr};
 std::atomic<std::uint64_t> WindowLength{0};
 std::atomic<bool> WindowLost{false};
-std::uint64_t LostPageSize = 0;
 struct sigaction BusBefore {};
+
 
 void OnBusError(int signal, siginfo_t* info, void* context)
 {
     char* const start = WindowStart.load(std::memory_order_relaxed);
     char* const at = static_cast<char*>(info->si_addr);  // meant only when the kernel raised it
     if (start && info->si_code > 0 && at >= start && at < start + WindowLength.load(std::memory_order_relaxed)) {
-        void* const page = reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(at) & ~(LostPageSize - 1));
-        if (::syscall(SYS_mmap, page, LostPageSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED,
+        void* const page = reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(at) & ~(PageBytes - 1));
+        if (::syscall(SYS_mmap, page, PageBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED,
                       -1, 0) != -1) {
             WindowLost.store(true, std::memory_order_relaxed);
             return;
@@ -126,14 +127,17 @@ void OnBusError(int signal, siginfo_t* info, void* context)
     ::raise(signal);
 }
 
+bool IsMine(const struct sigaction& action)
+{
+    return (action.sa_flags & SA_SIGINFO) && action.sa_sigaction == &OnBusError;
+}
+
 // Puts the handler in place, in front of whatever the program has set since.
-void CatchLostPages(std::uint64_t pageSize)
+void CatchLostPages()
 {
     struct sigaction current {};
-    if (::sigaction(SIGBUS, nullptr, &current) != 0 ||
-        ((current.sa_flags & SA_SIGINFO) && current.sa_sigaction == &OnBusError))
+    if (::sigaction(SIGBUS, nullptr, &current) != 0 || IsMine(current))
         return;
-    LostPageSize = pageSize;
     BusBefore = current;
     struct sigaction mine {};
     mine.sa_sigaction = &OnBusError;
@@ -146,8 +150,7 @@ void CatchLostPages(std::uint64_t pageSize)
 void ReleaseLostPages()
 {
     struct sigaction current {};
-    if (::sigaction(SIGBUS, nullptr, &current) == 0 && (current.sa_flags & SA_SIGINFO) &&
-        current.sa_sigaction == &OnBusError)
+    if (::sigaction(SIGBUS, nullptr, &current) == 0 && IsMine(current))
         ::sigaction(SIGBUS, &BusBefore, nullptr);
 }
 
@@ -231,7 +234,7 @@ public:
         m_fd = fd;
         m_opener = ::getpid();
         m_folder = folder;
-        CatchLostPages(PageSize());
+        CatchLostPages();
         return true;
     }
 
@@ -308,12 +311,6 @@ private:
         return fd;
     }
 
-    static std::uint64_t PageSize()
-    {
-        static const std::uint64_t page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
-        return page;
-    }
-
     // Makes the file's pages ahead of the end writable in one call, instead of a fault per page
     // when lines first reach them.
     void PrepareAhead(std::uint64_t end)
@@ -321,8 +318,7 @@ private:
         const std::uint64_t limit = std::min(m_mapFrom + m_mapped, m_tail->size);
         if (end + kPrepareStep / 2 <= m_prepared || m_prepared >= limit)
             return;
-        const std::uint64_t page = PageSize();
-        const std::uint64_t from = std::max(m_prepared, end / page * page);
+        const std::uint64_t from = std::max(m_prepared, end / PageBytes * PageBytes);
         const std::uint64_t to = std::min(limit, from + kPrepareStep);
         // Only a help: a failure changes nothing.
         ::madvise(m_map + (from - m_mapFrom), to - from, MADV_POPULATE_WRITE);
@@ -356,9 +352,8 @@ private:
     bool Map(std::uint64_t from, std::uint64_t end)
     {
         Unmap();
-        const std::uint64_t page = PageSize();
-        const std::uint64_t start = from / page * page;
-        const std::uint64_t length = std::max(kWindow, (end - start + page - 1) / page * page);
+        const std::uint64_t start = from / PageBytes * PageBytes;
+        const std::uint64_t length = std::max(kWindow, (end - start + PageBytes - 1) / PageBytes * PageBytes);
         void* map = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_SHARED, m_fd, static_cast<off_t>(start));
         if (map == MAP_FAILED)
             return false;

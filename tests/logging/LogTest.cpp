@@ -50,6 +50,12 @@ std::vector<std::string> Lines(const std::string& text)
     return lines;
 }
 
+// Whether a line carries the body after its head.
+bool EndsWith(const std::string& line, const std::string& body)
+{
+    return line.size() >= body.size() && line.compare(line.size() - body.size(), body.size(), body) == 0;
+}
+
 int OpenDescriptors()
 {
     int count = 0;
@@ -153,8 +159,7 @@ TEST(LogTest, ALongLogKeepsOnlyAWindowOfItsFileMappedAndEveryLineWhole)
     ASSERT_EQ(lines.size(), std::size_t(kLines));
     for (int i = 0; i < kLines; ++i) {
         const std::string& body = i == kLines / 2 ? huge : filler + std::to_string(i);
-        ASSERT_GE(lines[i].size(), body.size()) << i;
-        ASSERT_EQ(lines[i].compare(lines[i].size() - body.size(), body.size(), body), 0) << i;
+        ASSERT_TRUE(EndsWith(lines[i], body)) << i;
     }
 }
 
@@ -285,10 +290,8 @@ TEST(LogTest, AfterAnotherProcessCutsTheFileTheNextLinesFollowWhatIsLeftOfIt)
         expected.push_back("last");
         const std::vector<std::string> lines = Lines(TextOf(LogOf(folder.Path())));
         ASSERT_EQ(lines.size(), expected.size()) << c.keepFirst << " " << c.next->size();
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            ASSERT_GE(lines[i].size(), expected[i].size()) << i;
-            EXPECT_EQ(lines[i].compare(lines[i].size() - expected[i].size(), expected[i].size(), expected[i]), 0) << i;
-        }
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            EXPECT_TRUE(EndsWith(lines[i], expected[i])) << i;
     }
 }
 
