@@ -548,6 +548,8 @@ std::int32_t DataScope::DataObjectBitLength(const TiXmlElement* dataObject, int 
     LayerItemKind kind = LayerItemKind::DataObjectProp;
     if (depth > kMaxDataDepth || !DataObjectKindOf(dataObject, kind))
         return -1;
+    if (kind == LayerItemKind::DataObjectProp || kind == LayerItemKind::DtcDop)
+        return MeasureDataObject(dataObject, kind, depth);  // read in one step: nothing to share
     const auto key = std::make_pair(dataObject, depth);
     const auto known = m_dataObjectBits.find(key);
     if (known != m_dataObjectBits.end())

@@ -333,6 +333,8 @@ void DiagLayer::BuildView(LayerView& view) const
             category.byName.Reserve(count);
         else
             byKey.reserve(count);
+        items.reserve(count);
+        priorities.reserve(count);
 
         // Places an item at the position of its key; an item of higher priority replaces the one there.
         const auto place = [&](const LayerItem* item, int priority) {

@@ -27,6 +27,8 @@ public:
     // The same for a name that outlives the list (an element's own, which the project keeps):
     // the list points to it instead of copying it.
     bool AddKept(const std::string& name, OdxElement* element);
+    // Room for `count` entries, for a maker that knows how many it adds.
+    void Reserve(std::size_t count) { m_entries.reserve(count); }
     bool Empty() const { return m_entries.empty(); }
 
     std::uint32_t GetCount() override;

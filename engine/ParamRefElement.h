@@ -132,8 +132,12 @@ NamedList* ParamRefList(LoadedProject& project, const DiagLayer& layer, const Ti
 {
     NamedList* list = project.Store().Make<NamedList>();
     const TiXmlElement* params = message ? message->FirstChildElement("PARAMS") : nullptr;
-    for (const TiXmlElement* param = params ? params->FirstChildElement("PARAM") : nullptr; param;
-         param = param->NextSiblingElement("PARAM")) {
+    const TiXmlElement* first = params ? params->FirstChildElement("PARAM") : nullptr;
+    std::size_t count = 0;
+    for (const TiXmlElement* param = first; param; param = param->NextSiblingElement("PARAM"))
+        ++count;
+    list->Reserve(count);
+    for (const TiXmlElement* param = first; param; param = param->NextSiblingElement("PARAM")) {
         Element* element = Element::For(project, layer, param);
         list->AddKept(element->ShortName(), element);
     }

@@ -500,7 +500,9 @@ NamedList* ParameterElement::ChildrenOf(const TiXmlElement* owner)
     NamedList* list = m_project.Store().Make<NamedList>();
     const std::string& name = owner->ValueStr();
     if (name == "STRUCTURE" || name == "ENV-DATA") {
-        for (const TiXmlElement* param : ElementsAt(owner, "PARAMS/PARAM")) {
+        const std::vector<const TiXmlElement*> params = ElementsAt(owner, "PARAMS/PARAM");
+        list->Reserve(params.size());
+        for (const TiXmlElement* param : params) {
             ParameterElement* element = For(m_project, m_layer, param, ParameterSource::Param);
             list->AddKept(element->ShortName(), element);
         }
@@ -548,6 +550,7 @@ OdxNamedList* ParameterElement::BuildParameterList()
         for (const TiXmlElement* reference : ElementsAt(facts.dataObject, "ENV-DATA-REFS/ENV-DATA-REF"))
             if (const TiXmlElement* data = scope.ResolveId(reference))
                 datas.push_back(data);
+        list->Reserve(datas.size());
         for (const TiXmlElement* data : datas) {
             ParameterElement* element = For(m_project, m_layer, data, ParameterSource::Group);
             list->AddKept(element->ShortName(), element);
