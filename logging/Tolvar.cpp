@@ -97,7 +97,6 @@ std::atomic<std::uint64_t> WindowLength{0};
 std::atomic<bool> WindowLost{false};
 struct sigaction BusBefore {};
 
-
 void OnBusError(int signal, siginfo_t* info, void* context)
 {
     char* const start = WindowStart.load(std::memory_order_relaxed);
