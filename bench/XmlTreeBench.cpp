@@ -28,7 +28,7 @@ const std::string& LargeText()
 // Looks at every event a scan reports, as a caller collecting IDs does.
 class CountingSink : public engine::XmlScanSink {
 public:
-    void StartElement(std::string_view, const TiXmlElement*) override { ++events; }
+    void StartElement(std::string_view, const engine::XmlNode*) override { ++events; }
     void Attribute(std::string_view, std::string_view value) override { events += value.size(); }
     void Text(std::string_view value) override { events += value.size(); }
     void EndElement() override { ++events; }

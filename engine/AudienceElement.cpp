@@ -8,7 +8,7 @@
 
 namespace engine {
 
-AudienceElement::AudienceElement(const TiXmlElement* audience)
+AudienceElement::AudienceElement(const XmlNode* audience)
 {
     static const char* const kFlags[] = {"IS-SUPPLIER", "IS-DEVELOPMENT", "IS-MANUFACTURING", "IS-AFTERSALES",
                                          "IS-AFTERMARKET"};
@@ -20,7 +20,7 @@ AudienceElement::AudienceElement(const TiXmlElement* audience)
 }
 
 AdditionalAudienceElement* AdditionalAudienceElement::For(LoadedProject& project, const DiagLayer& layer,
-                                                          const TiXmlElement* audience)
+                                                          const XmlNode* audience)
 {
     return project.ElementFor<AdditionalAudienceElement>(
         &layer, audience, [&] { return std::make_unique<AdditionalAudienceElement>(audience); });

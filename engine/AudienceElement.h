@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include <tinyxml.h>
+#include "engine/XmlNode.h"
 
 #include "engine/NamedElement.h"
 #include "engine/api/OdxElements.h"
@@ -20,7 +20,7 @@ class LoadedProject;
 // that order; an absent flag (or audience) is true, as ODX defines.
 class AudienceElement final : public OdxAudienceElement {
 public:
-    explicit AudienceElement(const TiXmlElement* audience);
+    explicit AudienceElement(const XmlNode* audience);
 
     bool PassThroughA() override { return m_flags[0]; }
     bool PassThroughB() override { return m_flags[1]; }
@@ -34,8 +34,8 @@ private:
 
 class AdditionalAudienceElement final : public NamedElement<OdxAdditionalAudienceElement> {
 public:
-    explicit AdditionalAudienceElement(const TiXmlElement* audience) : NamedElement(TextsOf(audience)) {}
-    static AdditionalAudienceElement* For(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* audience);
+    explicit AdditionalAudienceElement(const XmlNode* audience) : NamedElement(TextsOf(audience)) {}
+    static AdditionalAudienceElement* For(LoadedProject& project, const DiagLayer& layer, const XmlNode* audience);
 };
 
 }  // namespace engine

@@ -16,7 +16,7 @@ constexpr std::size_t kLimitTextBytes = 259;
 const char kTextTableKey = 0;
 
 // The text and interval type of one limit element (null: no limit).
-void ReadLimit(const TiXmlElement* limit, std::string& text, std::int32_t& type)
+void ReadLimit(const XmlNode* limit, std::string& text, std::int32_t& type)
 {
     if (!limit) {
         text.clear();
@@ -41,7 +41,7 @@ void WriteLimit(const std::string& text, std::int32_t limitType, ValueText* limi
     CopyCut(text, limit->text, kLimitTextBytes);
 }
 
-std::int32_t ValidityOf(const TiXmlElement* scale)
+std::int32_t ValidityOf(const XmlNode* scale)
 {
     const std::string validity = Attribute(scale, "VALIDITY");
     if (validity.empty() || validity == "VALID")
@@ -53,7 +53,7 @@ std::int32_t ValidityOf(const TiXmlElement* scale)
     return kOdxNotDefined;
 }
 
-ElementTexts ScaleTexts(const TiXmlElement* scale, const std::string& fallbackName)
+ElementTexts ScaleTexts(const XmlNode* scale, const std::string& fallbackName)
 {
     ElementTexts texts;
     texts.shortName = ChildText(scale, "SHORT-LABEL");
@@ -65,9 +65,9 @@ ElementTexts ScaleTexts(const TiXmlElement* scale, const std::string& fallbackNa
 }
 
 // The physical text of a COMPU-SCALE: the VT of its COMPU-CONST, else its V.
-std::string PhysicalTextOf(const TiXmlElement* scale)
+std::string PhysicalTextOf(const XmlNode* scale)
 {
-    const TiXmlElement* constant = Child(scale, "COMPU-CONST");
+    const XmlNode* constant = Child(scale, "COMPU-CONST");
     if (Child(constant, "VT"))
         return ChildText(constant, "VT");
     return ChildText(constant, "V");
@@ -81,11 +81,11 @@ struct TextTableList {
 
 }  // namespace
 
-IntervalElement::IntervalElement(const TiXmlElement* owner, std::uint32_t limitType, bool upperFromLower)
+IntervalElement::IntervalElement(const XmlNode* owner, std::uint32_t limitType, bool upperFromLower)
     : NamedElement<OdxIntervalElement>(ElementTexts()), m_limitType(static_cast<std::int32_t>(limitType))
 {
-    const TiXmlElement* lower = Child(owner, "LOWER-LIMIT");
-    const TiXmlElement* upper = Child(owner, "UPPER-LIMIT");
+    const XmlNode* lower = Child(owner, "LOWER-LIMIT");
+    const XmlNode* upper = Child(owner, "UPPER-LIMIT");
     ReadLimit(lower, m_lower, m_lowerType);
     ReadLimit(upper ? upper : (upperFromLower ? lower : nullptr), m_upper, m_upperType);
 }
@@ -94,10 +94,10 @@ void IntervalElement::GetLowerLimit(ValueText* limit) { WriteLimit(m_lower, m_li
 
 void IntervalElement::GetUpperLimit(ValueText* limit) { WriteLimit(m_upper, m_limitType, limit); }
 
-ConstraintElement::ConstraintElement(const TiXmlElement* constraint, std::uint32_t limitType)
+ConstraintElement::ConstraintElement(const XmlNode* constraint, std::uint32_t limitType)
     : NamedElement<OdxConstraintElement>(TextsOf(constraint)), m_interval(constraint, limitType, false)
 {
-    for (const TiXmlElement* scale : ElementsAt(constraint, "SCALE-CONSTRS/SCALE-CONSTR")) {
+    for (const XmlNode* scale : ElementsAt(constraint, "SCALE-CONSTRS/SCALE-CONSTR")) {
         m_scales.push_back(std::make_unique<ScaleConstraintElement>(scale, limitType));
         m_scaleList.Add(m_scales.back().get());
     }
@@ -105,7 +105,7 @@ ConstraintElement::ConstraintElement(const TiXmlElement* constraint, std::uint32
 
 ConstraintElement::~ConstraintElement() = default;
 
-ScaleConstraintElement::ScaleConstraintElement(const TiXmlElement* scale, std::uint32_t limitType)
+ScaleConstraintElement::ScaleConstraintElement(const XmlNode* scale, std::uint32_t limitType)
     : NamedElement<OdxScaleConstraintElement>(ScaleTexts(scale, std::string())),
       m_interval(scale, limitType, false),
       m_validity(ValidityOf(scale))
@@ -119,7 +119,7 @@ ScaleConstraintElement::ScaleConstraintElement(const TiXmlElement* scale, std::u
 
 void ScaleConstraintElement::GetValidityText(char* text) { CopyCut(m_validityText, text, kValidityTextBytes); }
 
-TextTableElement::TextTableElement(const TiXmlElement* scale, std::uint32_t limitType)
+TextTableElement::TextTableElement(const XmlNode* scale, std::uint32_t limitType)
     : NamedElement<OdxTextTableElement>(ScaleTexts(scale, PhysicalTextOf(scale))),
       m_interval(scale, limitType, true),
       m_text(PhysicalTextOf(scale))
@@ -128,7 +128,7 @@ TextTableElement::TextTableElement(const TiXmlElement* scale, std::uint32_t limi
 
 void TextTableElement::GetLongName(char* text) { CopyCut(m_text, text, kTextTableTextBytes); }
 
-OdxConstraintElement* ConstraintOf(LoadedProject& project, const TiXmlElement* constraint, std::uint32_t limitType)
+OdxConstraintElement* ConstraintOf(LoadedProject& project, const XmlNode* constraint, std::uint32_t limitType)
 {
     if (!constraint)
         return nullptr;
@@ -136,7 +136,7 @@ OdxConstraintElement* ConstraintOf(LoadedProject& project, const TiXmlElement* c
         nullptr, constraint, [&] { return std::make_unique<ConstraintElement>(constraint, limitType); });
 }
 
-OdxIndexedList* TextTableListOf(LoadedProject& project, const TiXmlElement* dataObject)
+OdxIndexedList* TextTableListOf(LoadedProject& project, const XmlNode* dataObject)
 {
     if (!dataObject || CompuCategoryOf(dataObject) != "TEXTTABLE")
         return nullptr;
@@ -144,7 +144,7 @@ OdxIndexedList* TextTableListOf(LoadedProject& project, const TiXmlElement* data
         const std::uint32_t limitType =
             ReadCodedLengths(Child(dataObject, "DIAG-CODED-TYPE")).baseDataType;
         auto table = std::make_unique<TextTableList>();
-        for (const TiXmlElement* scale :
+        for (const XmlNode* scale :
              ElementsAt(Child(dataObject, "COMPU-METHOD"), "COMPU-INTERNAL-TO-PHYS/COMPU-SCALES/COMPU-SCALE")) {
             table->elements.push_back(std::make_unique<TextTableElement>(scale, limitType));
             table->list.Add(table->elements.back().get());

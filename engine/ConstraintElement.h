@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include <tinyxml.h>
+#include "engine/XmlNode.h"
 
 #include "engine/IndexedList.h"
 #include "engine/NamedElement.h"
@@ -30,7 +30,7 @@ constexpr std::size_t kValidityTextBytes = 999;
 class IntervalElement final : public NamedElement<OdxIntervalElement> {
 public:
     // `limitType`: the data-type code written with a limit text.
-    IntervalElement(const TiXmlElement* owner, std::uint32_t limitType, bool upperFromLower);
+    IntervalElement(const XmlNode* owner, std::uint32_t limitType, bool upperFromLower);
 
     void GetLowerLimit(ValueText* limit) override;
     void GetUpperLimit(ValueText* limit) override;
@@ -49,7 +49,7 @@ private:
 // Reads the constraint and its scale constraints when it is made; owns the scale constraints.
 class ConstraintElement final : public NamedElement<OdxConstraintElement> {
 public:
-    ConstraintElement(const TiXmlElement* constraint, std::uint32_t limitType);
+    ConstraintElement(const XmlNode* constraint, std::uint32_t limitType);
     ~ConstraintElement() override;
 
     OdxIntervalElement* GetInterval() override { return &m_interval; }
@@ -64,7 +64,7 @@ private:
 
 class ScaleConstraintElement final : public NamedElement<OdxScaleConstraintElement> {
 public:
-    ScaleConstraintElement(const TiXmlElement* scale, std::uint32_t limitType);
+    ScaleConstraintElement(const XmlNode* scale, std::uint32_t limitType);
 
     OdxIntervalElement* GetInterval() override { return &m_interval; }
     // VALIDITY: VALID (also when absent) 0x602, NOT-VALID 0x601, NOT-AVAILABLE 0x604, else 0x603.
@@ -84,7 +84,7 @@ private:
 // short name the SHORT-LABEL or else that text.
 class TextTableElement final : public NamedElement<OdxTextTableElement> {
 public:
-    TextTableElement(const TiXmlElement* scale, std::uint32_t limitType);
+    TextTableElement(const XmlNode* scale, std::uint32_t limitType);
 
     OdxIntervalElement* GetInterval() override { return &m_interval; }
     // The physical text, at most 254 bytes.
@@ -97,11 +97,11 @@ private:
 
 // The constraint element of an INTERNAL-CONSTR or PHYS-CONSTR (null for null); its limits carry
 // `limitType`. The same element for the same node on every call.
-OdxConstraintElement* ConstraintOf(LoadedProject& project, const TiXmlElement* constraint, std::uint32_t limitType);
+OdxConstraintElement* ConstraintOf(LoadedProject& project, const XmlNode* constraint, std::uint32_t limitType);
 
 // The COMPU-SCALEs of a data object's TEXTTABLE compu method as text-table elements from index
 // 1, or null when it has none. The same list for the same data object on every call.
-OdxIndexedList* TextTableListOf(LoadedProject& project, const TiXmlElement* dataObject);
+OdxIndexedList* TextTableListOf(LoadedProject& project, const XmlNode* dataObject);
 
 }  // namespace engine
 

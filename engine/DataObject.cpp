@@ -198,10 +198,10 @@ bool IntegerBits(const std::string& coded, std::int32_t bitLength, std::uint64_t
 }
 
 // The V texts of a COMPU-NUMERATOR or COMPU-DENOMINATOR as numbers.
-std::vector<double> Coefficients(const TiXmlElement* polynomial)
+std::vector<double> Coefficients(const XmlNode* polynomial)
 {
     std::vector<double> values;
-    for (const TiXmlElement* v : ElementsAt(polynomial, "V")) {
+    for (const XmlNode* v : ElementsAt(polynomial, "V")) {
         double value = 0;
         if (!ParseDouble(FlatText(v), value))
             return std::vector<double>();
@@ -212,10 +212,10 @@ std::vector<double> Coefficients(const TiXmlElement* polynomial)
 
 // Whether a number lies within the LOWER-LIMIT and UPPER-LIMIT of a COMPU-SCALE (a missing or
 // INFINITE limit does not bound; OPEN excludes the limit itself).
-bool InScaleLimits(const TiXmlElement* scale, double value)
+bool InScaleLimits(const XmlNode* scale, double value)
 {
-    const TiXmlElement* lower = Child(scale, "LOWER-LIMIT");
-    const TiXmlElement* upper = Child(scale, "UPPER-LIMIT");
+    const XmlNode* lower = Child(scale, "LOWER-LIMIT");
+    const XmlNode* upper = Child(scale, "UPPER-LIMIT");
     double limit = 0;
     if (lower && Attribute(lower, "INTERVAL-TYPE") != "INFINITE" && ParseDouble(FlatText(lower), limit)) {
         if (value < limit || (value == limit && Attribute(lower, "INTERVAL-TYPE") == "OPEN"))
@@ -274,7 +274,7 @@ bool IsStructuredDataType(std::uint32_t dataType)
     }
 }
 
-bool DataObjectKindOf(const TiXmlElement* element, LayerItemKind& kind)
+bool DataObjectKindOf(const XmlNode* element, LayerItemKind& kind)
 {
     if (!element)
         return false;
@@ -286,7 +286,7 @@ bool DataObjectKindOf(const TiXmlElement* element, LayerItemKind& kind)
     return false;
 }
 
-bool IsDataObject(const TiXmlElement* element, LayerItemKind kind)
+bool IsDataObject(const XmlNode* element, LayerItemKind kind)
 {
     LayerItemKind actual = kind;
     return DataObjectKindOf(element, actual) && actual == kind;
@@ -295,7 +295,7 @@ bool IsDataObject(const TiXmlElement* element, LayerItemKind kind)
 namespace {
 
 // The lengths of a DIAG-CODED-TYPE of that xsi:type.
-void ReadLengths(const TiXmlElement* diagCodedType, const char* lengthKind, std::int32_t& bitLength,
+void ReadLengths(const XmlNode* diagCodedType, const char* lengthKind, std::int32_t& bitLength,
                  std::int32_t& minLength, std::int32_t& maxLength)
 {
     if (!lengthKind)
@@ -310,7 +310,7 @@ void ReadLengths(const TiXmlElement* diagCodedType, const char* lengthKind, std:
 
 }  // namespace
 
-CodedType ReadCodedType(const TiXmlElement* diagCodedType)
+CodedType ReadCodedType(const XmlNode* diagCodedType)
 {
     CodedType type;
     if (!diagCodedType)
@@ -321,7 +321,7 @@ CodedType ReadCodedType(const TiXmlElement* diagCodedType)
     return type;
 }
 
-CodedLengths ReadCodedLengths(const TiXmlElement* diagCodedType)
+CodedLengths ReadCodedLengths(const XmlNode* diagCodedType)
 {
     CodedLengths lengths;
     if (!diagCodedType)
@@ -332,10 +332,10 @@ CodedLengths ReadCodedLengths(const TiXmlElement* diagCodedType)
     return lengths;
 }
 
-PhysicalType ReadPhysicalType(const TiXmlElement* dataObject)
+PhysicalType ReadPhysicalType(const XmlNode* dataObject)
 {
     PhysicalType type;
-    const TiXmlElement* physical = Child(dataObject, "PHYSICAL-TYPE");
+    const XmlNode* physical = Child(dataObject, "PHYSICAL-TYPE");
     if (!physical)
         return type;
     type.baseDataType = Attribute(physical, "BASE-DATA-TYPE");
@@ -350,12 +350,12 @@ PhysicalType ReadPhysicalType(const TiXmlElement* dataObject)
     return type;
 }
 
-std::string CompuCategoryOf(const TiXmlElement* dataObject)
+std::string CompuCategoryOf(const XmlNode* dataObject)
 {
     return ChildText(Child(dataObject, "COMPU-METHOD"), "CATEGORY");
 }
 
-std::uint32_t DataTypeOfDataObject(const TiXmlElement* dataObject)
+std::uint32_t DataTypeOfDataObject(const XmlNode* dataObject)
 {
     LayerItemKind kind = LayerItemKind::DataObjectProp;
     if (!DataObjectKindOf(dataObject, kind))
@@ -391,14 +391,14 @@ std::uint32_t DataTypeOfDataObject(const TiXmlElement* dataObject)
     }
 }
 
-bool ReadInt32(const TiXmlElement* element, std::int32_t& value)
+bool ReadInt32(const XmlNode* element, std::int32_t& value)
 {
     if (!element)
         return false;
     std::int64_t parsed = 0;
     // An element of one text is read in place; others by their flattened text.
-    const TiXmlNode* only = element->FirstChild();
-    const TiXmlText* text = only && only == element->LastChild() ? only->ToText() : nullptr;
+    const XmlNode* only = element->FirstChild();
+    const XmlNode* text = only && !only->NextSibling() ? only->ToText() : nullptr;
     if (!(text ? ParseInt64(text->Value(), parsed, true) : ParseInt64(FlatText(element), parsed)) ||
         parsed < std::numeric_limits<std::int32_t>::min() || parsed > std::numeric_limits<std::int32_t>::max())
         return false;
@@ -406,48 +406,48 @@ bool ReadInt32(const TiXmlElement* element, std::int32_t& value)
     return true;
 }
 
-std::int32_t ChildInt32(const TiXmlElement* parent, const char* name, std::int32_t absent)
+std::int32_t ChildInt32(const XmlNode* parent, const char* name, std::int32_t absent)
 {
     return Int32Of(Child(parent, name), absent);
 }
 
-std::int32_t Int32Of(const TiXmlElement* element, std::int32_t absent)
+std::int32_t Int32Of(const XmlNode* element, std::int32_t absent)
 {
     if (!element)
         return absent;
     std::int32_t value = absent;
     if (!ReadInt32(element, value)) {
-        LogDataDefect(element, element->ValueStr() + " \"" + FlatText(element) + "\" at line " +
+        LogDataDefect(element, ElementName(element) + " \"" + FlatText(element) + "\" at line " +
                                    std::to_string(element->Row()) + " is no integer, ignored");
         return absent;
     }
     return value;
 }
 
-const TiXmlElement* DataScope::Referenced(const TiXmlElement* holder, const std::string& base,
+const XmlNode* DataScope::Referenced(const XmlNode* holder, const std::string& base,
                                           LayerItemKind kind) const
 {
-    if (const TiXmlElement* reference = Child(holder, (base + "-REF").c_str()))
+    if (const XmlNode* reference = Child(holder, (base + "-REF").c_str()))
         return ResolveId(reference);
-    if (const TiXmlElement* snref = Child(holder, (base + "-SNREF").c_str())) {
+    if (const XmlNode* snref = Child(holder, (base + "-SNREF").c_str())) {
         const LayerItem* item = m_layer.ResolveSnref(kind, snref);
         return item ? item->element : nullptr;
     }
     return nullptr;
 }
 
-const TiXmlElement* DataScope::ResolveId(const TiXmlElement* reference) const
+const XmlNode* DataScope::ResolveId(const XmlNode* reference) const
 {
     return m_database.Ids().Resolve(reference);
 }
 
-const TiXmlElement* DataScope::DataObjectOfParam(const TiXmlElement* param) const
+const XmlNode* DataScope::DataObjectOfParam(const XmlNode* param) const
 {
-    const TiXmlElement* reference = Child(param, "DOP-REF");
+    const XmlNode* reference = Child(param, "DOP-REF");
     return DataObjectOf(reference, reference ? nullptr : Child(param, "DOP-SNREF"));
 }
 
-const TiXmlElement* DataScope::DataObjectOf(const TiXmlElement* dopRef, const TiXmlElement* dopSnref) const
+const XmlNode* DataScope::DataObjectOf(const XmlNode* dopRef, const XmlNode* dopSnref) const
 {
     if (dopRef)
         return ResolveId(dopRef);
@@ -458,25 +458,25 @@ const TiXmlElement* DataScope::DataObjectOf(const TiXmlElement* dopRef, const Ti
     return nullptr;
 }
 
-const TiXmlElement* DataScope::DataObjectPropOf(const TiXmlElement* holder) const
+const XmlNode* DataScope::DataObjectPropOf(const XmlNode* holder) const
 {
     return Referenced(holder, "DATA-OBJECT-PROP", LayerItemKind::DataObjectProp);
 }
 
-const TiXmlElement* DataScope::TableOfKey(const TiXmlElement* tableKeyParam) const
+const XmlNode* DataScope::TableOfKey(const XmlNode* tableKeyParam) const
 {
     if (Child(tableKeyParam, "TABLE-REF") || Child(tableKeyParam, "TABLE-SNREF"))
         return Referenced(tableKeyParam, "TABLE", LayerItemKind::Table);
-    if (const TiXmlElement* reference = Child(tableKeyParam, "TABLE-ROW-REF")) {
-        const TiXmlElement* row = ResolveId(reference);
-        const TiXmlNode* parent = row ? row->Parent() : nullptr;
-        const TiXmlElement* table = parent ? parent->ToElement() : nullptr;
+    if (const XmlNode* reference = Child(tableKeyParam, "TABLE-ROW-REF")) {
+        const XmlNode* row = ResolveId(reference);
+        const XmlNode* parent = row ? row->Parent() : nullptr;
+        const XmlNode* table = parent ? parent->ToElement() : nullptr;
         return table && table->ValueStr() == "TABLE" ? table : nullptr;
     }
-    if (const TiXmlElement* snref = Child(tableKeyParam, "TABLE-ROW-SNREF")) {
+    if (const XmlNode* snref = Child(tableKeyParam, "TABLE-ROW-SNREF")) {
         const std::string name = Attribute(snref, "SHORT-NAME");
         for (const LayerItem& table : m_layer.View().Items(LayerItemKind::Table))
-            for (const TiXmlElement* row : TableRows(table.element))
+            for (const XmlNode* row : TableRows(table.element))
                 if (ShortNameOf(row) == name)
                     return table.element;
         LogDataDefect(snref, "layer " + m_layer.ShortName() + ": unresolved reference TABLE-ROW-SNREF SHORT-NAME=\"" + name +
@@ -485,16 +485,16 @@ const TiXmlElement* DataScope::TableOfKey(const TiXmlElement* tableKeyParam) con
     return nullptr;
 }
 
-const TiXmlElement* DataScope::TableKeyOfStruct(const TiXmlElement* tableStructParam) const
+const XmlNode* DataScope::TableKeyOfStruct(const XmlNode* tableStructParam) const
 {
-    if (const TiXmlElement* reference = Child(tableStructParam, "TABLE-KEY-REF"))
+    if (const XmlNode* reference = Child(tableStructParam, "TABLE-KEY-REF"))
         return ResolveId(reference);
-    const TiXmlElement* snref = Child(tableStructParam, "TABLE-KEY-SNREF");
+    const XmlNode* snref = Child(tableStructParam, "TABLE-KEY-SNREF");
     if (!snref)
         return nullptr;
     const std::string name = Attribute(snref, "SHORT-NAME");
-    const TiXmlNode* params = tableStructParam->Parent();
-    for (const TiXmlElement* param = params ? params->FirstChildElement("PARAM") : nullptr; param;
+    const XmlNode* params = tableStructParam->Parent();
+    for (const XmlNode* param = params ? params->FirstChildElement("PARAM") : nullptr; param;
          param = param->NextSiblingElement("PARAM"))
         if (ShortNameOf(param) == name && Attribute(param, "xsi:type") == "TABLE-KEY")
             return param;
@@ -503,28 +503,28 @@ const TiXmlElement* DataScope::TableKeyOfStruct(const TiXmlElement* tableStructP
     return nullptr;
 }
 
-std::vector<const TiXmlElement*> DataScope::TableRows(const TiXmlElement* table) const
+std::vector<const XmlNode*> DataScope::TableRows(const XmlNode* table) const
 {
-    std::vector<const TiXmlElement*> rows;
-    for (const TiXmlElement* child = table ? table->FirstChildElement() : nullptr; child;
+    std::vector<const XmlNode*> rows;
+    for (const XmlNode* child = table ? table->FirstChildElement() : nullptr; child;
          child = child->NextSiblingElement()) {
         if (child->ValueStr() == "TABLE-ROW")
             rows.push_back(child);
         else if (child->ValueStr() == "TABLE-ROW-REF")
-            if (const TiXmlElement* row = ResolveId(child))
+            if (const XmlNode* row = ResolveId(child))
                 rows.push_back(row);
     }
     return rows;
 }
 
-std::int32_t DataScope::ParamBitLength(const TiXmlElement* param) const { return ParamBitLength(param, 0); }
+std::int32_t DataScope::ParamBitLength(const XmlNode* param) const { return ParamBitLength(param, 0); }
 
-std::int32_t DataScope::DataObjectBitLength(const TiXmlElement* dataObject) const
+std::int32_t DataScope::DataObjectBitLength(const XmlNode* dataObject) const
 {
     return DataObjectBitLength(dataObject, 0);
 }
 
-std::int32_t DataScope::ParamBitLength(const TiXmlElement* param, int depth) const
+std::int32_t DataScope::ParamBitLength(const XmlNode* param, int depth) const
 {
     const std::string type = Attribute(param, "xsi:type");
     if (type == "CODED-CONST" || type == "NRC-CONST")
@@ -543,7 +543,7 @@ std::int32_t DataScope::ParamBitLength(const TiXmlElement* param, int depth) con
     return -1;
 }
 
-std::int32_t DataScope::DataObjectBitLength(const TiXmlElement* dataObject, int depth) const
+std::int32_t DataScope::DataObjectBitLength(const XmlNode* dataObject, int depth) const
 {
     LayerItemKind kind = LayerItemKind::DataObjectProp;
     if (depth > kMaxDataDepth || !DataObjectKindOf(dataObject, kind))
@@ -559,7 +559,7 @@ std::int32_t DataScope::DataObjectBitLength(const TiXmlElement* dataObject, int 
     return bits;
 }
 
-std::int32_t DataScope::MeasureDataObject(const TiXmlElement* dataObject, LayerItemKind kind, int depth) const
+std::int32_t DataScope::MeasureDataObject(const XmlNode* dataObject, LayerItemKind kind, int depth) const
 {
     switch (kind) {
     case LayerItemKind::DataObjectProp:
@@ -586,7 +586,7 @@ std::int32_t DataScope::MeasureDataObject(const TiXmlElement* dataObject, LayerI
     }
 }
 
-std::int32_t DataScope::StructureBitLength(const TiXmlElement* structure, int depth) const
+std::int32_t DataScope::StructureBitLength(const XmlNode* structure, int depth) const
 {
     if (!structure || depth > kMaxDataDepth)
         return -1;
@@ -599,13 +599,13 @@ std::int32_t DataScope::StructureBitLength(const TiXmlElement* structure, int de
     return bits;
 }
 
-std::int32_t DataScope::MeasureStructure(const TiXmlElement* structure, int depth) const
+std::int32_t DataScope::MeasureStructure(const XmlNode* structure, int depth) const
 {
     const std::int32_t byteSize = ChildInt32(structure, "BYTE-SIZE", -1);
     if (byteSize >= 0)
         return byteSize <= std::numeric_limits<std::int32_t>::max() / 8 ? byteSize * 8 : -1;
     std::int64_t end = 0;
-    for (const TiXmlElement* param : ElementsAt(structure, "PARAMS/PARAM")) {
+    for (const XmlNode* param : ElementsAt(structure, "PARAMS/PARAM")) {
         const std::int32_t bytePosition = ChildInt32(param, "BYTE-POSITION", -1);
         const std::int32_t bitPosition = ChildInt32(param, "BIT-POSITION", 0);
         const std::int32_t bits = ParamBitLength(param, depth + 1);
@@ -619,7 +619,7 @@ std::int32_t DataScope::MeasureStructure(const TiXmlElement* structure, int dept
     return end <= std::numeric_limits<std::int32_t>::max() ? static_cast<std::int32_t>(end) : -1;
 }
 
-std::string PhysicalValueText(const std::string& value, const TiXmlElement* dataObject, std::int32_t bitLength,
+std::string PhysicalValueText(const std::string& value, const XmlNode* dataObject, std::int32_t bitLength,
                               std::int32_t bitPosition)
 {
     const std::string category = CompuCategoryOf(dataObject);
@@ -658,13 +658,13 @@ std::string PhysicalValueText(const std::string& value, const TiXmlElement* data
     return std::to_string(integer);
 }
 
-std::string CodedValueOfPhysical(const std::string& physical, const TiXmlElement* dataObject)
+std::string CodedValueOfPhysical(const std::string& physical, const XmlNode* dataObject)
 {
     if (!dataObject)
         return std::string();
     const std::string category = CompuCategoryOf(dataObject);
     const std::string codedBase = ReadCodedType(Child(dataObject, "DIAG-CODED-TYPE")).baseDataType;
-    const std::vector<const TiXmlElement*> scales =
+    const std::vector<const XmlNode*> scales =
         ElementsAt(Child(dataObject, "COMPU-METHOD"), "COMPU-INTERNAL-TO-PHYS/COMPU-SCALES/COMPU-SCALE");
     double number = 0;
     if (category == "IDENTICAL" || category.empty()) {
@@ -675,8 +675,8 @@ std::string CodedValueOfPhysical(const std::string& physical, const TiXmlElement
     if (category == "LINEAR" || category == "SCALE-LINEAR") {
         if (!ParseDouble(physical, number))
             return std::string();
-        for (const TiXmlElement* scale : scales) {
-            const TiXmlElement* coeffs = Child(scale, "COMPU-RATIONAL-COEFFS");
+        for (const XmlNode* scale : scales) {
+            const XmlNode* coeffs = Child(scale, "COMPU-RATIONAL-COEFFS");
             const std::vector<double> numerator = Coefficients(Child(coeffs, "COMPU-NUMERATOR"));
             std::vector<double> denominator = Coefficients(Child(coeffs, "COMPU-DENOMINATOR"));
             if (denominator.empty())
@@ -693,7 +693,7 @@ std::string CodedValueOfPhysical(const std::string& physical, const TiXmlElement
         return std::string();
     }
     if (category == "TEXTTABLE") {
-        for (const TiXmlElement* scale : scales) {
+        for (const XmlNode* scale : scales) {
             if (ChildText(Child(scale, "COMPU-CONST"), "VT") != physical)
                 continue;
             const std::string inverse = ChildText(Child(scale, "COMPU-INVERSE-VALUE"), "V");

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-DataPrimitiveElement::DataPrimitiveElement(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* service)
+DataPrimitiveElement::DataPrimitiveElement(LoadedProject& project, const DiagLayer& layer, const XmlNode* service)
     : NamedElement<OdxDataPrimitiveElement>(TextsOf(service)),
       m_project(project),
       m_layer(layer),
@@ -19,13 +19,13 @@ DataPrimitiveElement::DataPrimitiveElement(LoadedProject& project, const DiagLay
 }
 
 DataPrimitiveElement* DataPrimitiveElement::For(LoadedProject& project, const DiagLayer& layer,
-                                                const TiXmlElement* service)
+                                                const XmlNode* service)
 {
     return project.ElementFor<DataPrimitiveElement>(
         &layer, service, [&] { return std::make_unique<DataPrimitiveElement>(project, layer, service); });
 }
 
-bool DataPrimitiveElement::IsDataPrimitive(const TiXmlElement* element)
+bool DataPrimitiveElement::IsDataPrimitive(const XmlNode* element)
 {
     return ElementName(element) == "DIAG-SERVICE";
 }
@@ -48,8 +48,8 @@ OdxNamedList* DataPrimitiveElement::GetEnabledAdditionalAudienceList()
 NamedList* DataPrimitiveElement::BuildAudiences(const char* path)
 {
     NamedList* list = m_project.Store().Make<NamedList>();
-    for (const TiXmlElement* target : ReferenceTargets(m_project.Database(), m_service, path, "ADDITIONAL-AUDIENCE")) {
-        const TiXmlElement* audience = VisibleItem(m_layer, LayerItemKind::AdditionalAudience, target);
+    for (const XmlNode* target : ReferenceTargets(m_project.Database(), m_service, path, "ADDITIONAL-AUDIENCE")) {
+        const XmlNode* audience = VisibleItem(m_layer, LayerItemKind::AdditionalAudience, target);
         list->Add(ShortNameOf(audience), AdditionalAudienceElement::For(m_project, m_layer, audience));
     }
     return list;

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include <tinyxml.h>
+#include "engine/XmlNode.h"
 
 #include "engine/AudienceElement.h"
 #include "engine/NamedElement.h"
@@ -20,11 +20,11 @@ class LoadedProject;
 
 class DataPrimitiveElement final : public NamedElement<OdxDataPrimitiveElement> {
 public:
-    DataPrimitiveElement(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* service);
-    static DataPrimitiveElement* For(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* service);
+    DataPrimitiveElement(LoadedProject& project, const DiagLayer& layer, const XmlNode* service);
+    static DataPrimitiveElement* For(LoadedProject& project, const DiagLayer& layer, const XmlNode* service);
 
     // Whether the element is a DIAG-SERVICE.
-    static bool IsDataPrimitive(const TiXmlElement* element);
+    static bool IsDataPrimitive(const XmlNode* element);
 
     // The layer's primitive of the same service.
     OdxDiagComPrimitiveElement* GetDiagComPrimitive() override;
@@ -43,7 +43,7 @@ private:
 
     LoadedProject& m_project;
     const DiagLayer& m_layer;
-    const TiXmlElement* m_service;
+    const XmlNode* m_service;
     AudienceElement m_audience;
     LazyList m_disabled;
     LazyList m_enabled;

@@ -22,7 +22,7 @@ const char* const kResponseReferences[][2] = {
 }  // namespace
 
 DiagComPrimitiveElement::DiagComPrimitiveElement(LoadedProject& project, const DiagLayer& layer,
-                                                 const TiXmlElement* diagComm)
+                                                 const XmlNode* diagComm)
     : NamedElement<OdxDiagComPrimitiveElement>(TextsOf(diagComm)),
       m_project(project),
       m_layer(layer),
@@ -32,7 +32,7 @@ DiagComPrimitiveElement::DiagComPrimitiveElement(LoadedProject& project, const D
     if (!m_isService)
         return;
     const OdxDatabase& database = project.Database();
-    const std::vector<const TiXmlElement*> requests = ReferenceTargets(database, diagComm, "REQUEST-REF", "REQUEST");
+    const std::vector<const XmlNode*> requests = ReferenceTargets(database, diagComm, "REQUEST-REF", "REQUEST");
     m_request = requests.empty() ? nullptr : requests.front();
     for (int group = Positive; group < GlobalNegative; ++group)
         m_responses[group] =
@@ -40,14 +40,14 @@ DiagComPrimitiveElement::DiagComPrimitiveElement(LoadedProject& project, const D
 }
 
 DiagComPrimitiveElement* DiagComPrimitiveElement::For(LoadedProject& project, const DiagLayer& layer,
-                                                      const TiXmlElement* diagComm)
+                                                      const XmlNode* diagComm)
 {
     return project.ElementFor<DiagComPrimitiveElement>(&layer, diagComm, [&] {
         return std::make_unique<DiagComPrimitiveElement>(project, layer, diagComm);
     });
 }
 
-bool DiagComPrimitiveElement::IsPrimitive(const TiXmlElement* element)
+bool DiagComPrimitiveElement::IsPrimitive(const XmlNode* element)
 {
     const std::string name = ElementName(element);
     return name == "DIAG-SERVICE" || name == "SINGLE-ECU-JOB";
@@ -112,11 +112,11 @@ OdxNamedList* DiagComPrimitiveElement::GetResponseListByType(std::int32_t type)
     return m_responsesByGroup[group].Get([this, group] { return BuildResponses(group, group); });
 }
 
-std::vector<const TiXmlElement*> DiagComPrimitiveElement::Responses(int group) const
+std::vector<const XmlNode*> DiagComPrimitiveElement::Responses(int group) const
 {
     if (group != GlobalNegative)
         return m_responses[group];
-    std::vector<const TiXmlElement*> responses;
+    std::vector<const XmlNode*> responses;
     // A job exchanges no messages of its own: the layer's global negative responses are a service's.
     if (m_isService)
         for (const LayerItem& item : m_layer.View().Items(LayerItemKind::GlobalNegResponse))
@@ -128,7 +128,7 @@ NamedList* DiagComPrimitiveElement::BuildResponses(int first, int last)
 {
     NamedList* list = m_project.Store().Make<NamedList>();
     for (int group = first; group <= last; ++group)
-        for (const TiXmlElement* response : Responses(group))
+        for (const XmlNode* response : Responses(group))
             if (ResponseElement* element = ResponseElement::For(m_project, m_layer, response))
                 list->AddKept(element->ShortName(), element);
     return list;

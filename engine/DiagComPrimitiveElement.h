@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include <tinyxml.h>
+#include "engine/XmlNode.h"
 
 #include "engine/NamedElement.h"
 #include "engine/NamedList.h"
@@ -21,15 +21,15 @@ class LoadedProject;
 class DiagComPrimitiveElement final : public NamedElement<OdxDiagComPrimitiveElement> {
 public:
     // Resolves the REQUEST-REF and the response references once (dangling ones are logged).
-    DiagComPrimitiveElement(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* diagComm);
+    DiagComPrimitiveElement(LoadedProject& project, const DiagLayer& layer, const XmlNode* diagComm);
 
     // The primitive of a DIAG-SERVICE or SINGLE-ECU-JOB seen from `layer`: the same element on
     // every call.
     static DiagComPrimitiveElement* For(LoadedProject& project, const DiagLayer& layer,
-                                        const TiXmlElement* diagComm);
+                                        const XmlNode* diagComm);
 
     // Whether the element is a DIAG-SERVICE or SINGLE-ECU-JOB.
-    static bool IsPrimitive(const TiXmlElement* element);
+    static bool IsPrimitive(const XmlNode* element);
 
     // Keys name the list kind and the list's members (never empty), as the layer collections
     // make them.
@@ -59,14 +59,14 @@ private:
     // The responses of the groups [first, last] in group order.
     NamedList* BuildResponses(int first, int last);
     // The resolved responses of one group.
-    std::vector<const TiXmlElement*> Responses(int group) const;
+    std::vector<const XmlNode*> Responses(int group) const;
 
     LoadedProject& m_project;
     const DiagLayer& m_layer;
-    const TiXmlElement* m_element;
+    const XmlNode* m_element;
     bool m_isService;
-    const TiXmlElement* m_request = nullptr;
-    std::vector<const TiXmlElement*> m_responses[GlobalNegative];
+    const XmlNode* m_request = nullptr;
+    std::vector<const XmlNode*> m_responses[GlobalNegative];
     LazyList m_allResponses;
     LazyList m_responsesByGroup[GroupCount];
 };

@@ -103,13 +103,13 @@ const LayerItemKind kDataObjectKinds[] = {
     LayerItemKind::EndOfPduField, LayerItemKind::Mux, LayerItemKind::EnvDataDesc, LayerItemKind::EnvData,
 };
 
-bool NameInList(const std::string& name, const char* list)
+bool NameInList(std::string_view name, const char* list)
 {
     const std::size_t length = name.size();
     for (const char* start = list;;) {
         const char* end = std::strchr(start, '|');
         const std::size_t size = end ? static_cast<std::size_t>(end - start) : std::strlen(start);
-        if (size == length && name.compare(0, length, start, size) == 0)
+        if (size == length && name.compare(0, length, std::string_view(start, size)) == 0)
             return true;
         if (!end)
             return false;
@@ -120,14 +120,14 @@ bool NameInList(const std::string& name, const char* list)
 // Calls `visit` for every element at the '/'-separated path below `parent` in document order, the
 // elements ElementsAt lists, without making a list.
 template <class Visit>
-void ForEachAt(const TiXmlElement* parent, const char* path, Visit& visit)
+void ForEachAt(const XmlNode* parent, const char* path, Visit& visit)
 {
     if (!parent)
         return;
     const char* slash = std::strchr(path, '/');
     const std::size_t length = slash ? static_cast<std::size_t>(slash - path) : std::strlen(path);
-    for (const TiXmlElement* child = parent->FirstChildElement(); child; child = child->NextSiblingElement()) {
-        const std::string& name = child->ValueStr();
+    for (const XmlNode* child = parent->FirstChildElement(); child; child = child->NextSiblingElement()) {
+        const std::string_view name = child->ValueStr();
         if (name.size() != length || name.compare(0, length, path, length) != 0)
             continue;
         if (slash)
@@ -164,13 +164,13 @@ ItemKey KeyOf(LayerItemKind kind, const LayerItem& item)
 
 // The short name a NOT-INHERITED-xxx entry names: the SHORT-NAME attribute of its SNREF child,
 // of itself, or a SHORT-NAME child.
-std::string NotInheritedName(const TiXmlElement* entry)
+std::string NotInheritedName(const XmlNode* entry)
 {
-    for (const TiXmlElement* child = entry->FirstChildElement(); child; child = child->NextSiblingElement())
-        if (const std::string* name = child->Attribute(std::string("SHORT-NAME")))
-            return *name;
-    if (const std::string* name = entry->Attribute(std::string("SHORT-NAME")))
-        return *name;
+    for (const XmlNode* child = entry->FirstChildElement(); child; child = child->NextSiblingElement())
+        if (const char* name = child->Attribute("SHORT-NAME"))
+            return name;
+    if (const char* name = entry->Attribute("SHORT-NAME"))
+        return name;
     return ShortNameOf(entry);
 }
 
@@ -230,17 +230,17 @@ DiagLayer::DiagLayer(const OdxDatabase& database, LayerType type, std::size_t do
 {
 }
 
-const TiXmlElement* DiagLayer::LoadElement() const
+const XmlNode* DiagLayer::LoadElement() const
 {
-    const TiXmlElement* element = m_database.LayerElement(m_document, m_ordinal);
+    const XmlNode* element = m_database.LayerElement(m_document, m_ordinal);
     m_element.store(element, std::memory_order_release);
     return element;
 }
 
 void DiagLayer::ResolveParents() const
 {
-    for (const TiXmlElement* reference : ElementsAt(Element(), "PARENT-REFS/PARENT-REF")) {
-        const TiXmlElement* target = nullptr;
+    for (const XmlNode* reference : ElementsAt(Element(), "PARENT-REFS/PARENT-REF")) {
+        const XmlNode* target = nullptr;
         const DiagLayer* parent = m_database.Ids().ResolveLayer(reference, &target);
         if (!parent && !target)
             continue;
@@ -254,7 +254,7 @@ void DiagLayer::ResolveParents() const
         link.layer = parent;
         link.reference = reference;
         for (int group = 0; group < ParentLink::GroupCount; ++group)
-            for (const TiXmlElement* entry : ElementsAt(reference, std::string(kNotInheritedLists[group][0]) + "/" +
+            for (const XmlNode* entry : ElementsAt(reference, std::string(kNotInheritedLists[group][0]) + "/" +
                                                                        kNotInheritedLists[group][1])) {
                 const std::string name = NotInheritedName(entry);
                 if (!name.empty())
@@ -370,8 +370,8 @@ void DiagLayer::AddOwnItems(LayerView& view,
 {
     for (const ItemSource& source : kItemSources) {
         std::vector<const LayerItem*>& items = own[static_cast<std::size_t>(source.kind)];
-        auto addChildren = [&](const TiXmlElement* container) {
-            for (const TiXmlElement* child = container->FirstChildElement(); child; child = child->NextSiblingElement()) {
+        auto addChildren = [&](const XmlNode* container) {
+            for (const XmlNode* child = container->FirstChildElement(); child; child = child->NextSiblingElement()) {
                 if (!NameInList(child->ValueStr(), source.items))
                     continue;
                 LayerItem item;
@@ -387,7 +387,7 @@ void DiagLayer::AddOwnItems(LayerView& view,
                 }
                 item.shortName = ShortNameOf(item.element);
                 if (item.shortName.empty()) {
-                    LogDataDefect(child, "layer " + m_shortName + ": " + child->ValueStr() + " without SHORT-NAME in " +
+                    LogDataDefect(child, "layer " + m_shortName + ": " + ElementName(child) + " without SHORT-NAME in " +
                                   m_database.Ids().DocumentName(child) + " at line " + std::to_string(child->Row()) +
                                   ", ignored");
                     continue;
@@ -400,7 +400,7 @@ void DiagLayer::AddOwnItems(LayerView& view,
     }
 }
 
-const LayerItem* DiagLayer::ResolveSnref(LayerItemKind kind, const TiXmlElement* snref) const
+const LayerItem* DiagLayer::ResolveSnref(LayerItemKind kind, const XmlNode* snref) const
 {
     if (!snref)
         return nullptr;
@@ -410,7 +410,7 @@ const LayerItem* DiagLayer::ResolveSnref(LayerItemKind kind, const TiXmlElement*
     return item;
 }
 
-const LayerItem* DiagLayer::ResolveDataObjectSnref(const TiXmlElement* snref) const
+const LayerItem* DiagLayer::ResolveDataObjectSnref(const XmlNode* snref) const
 {
     if (!snref)
         return nullptr;
@@ -420,9 +420,9 @@ const LayerItem* DiagLayer::ResolveDataObjectSnref(const TiXmlElement* snref) co
     return item;
 }
 
-void DiagLayer::LogUnresolvedSnref(const TiXmlElement* snref) const
+void DiagLayer::LogUnresolvedSnref(const XmlNode* snref) const
 {
-    LogDataDefect(snref, "layer " + m_shortName + ": unresolved reference " + snref->ValueStr() + " SHORT-NAME=\"" +
+    LogDataDefect(snref, "layer " + m_shortName + ": unresolved reference " + ElementName(snref) + " SHORT-NAME=\"" +
                   Attribute(snref, "SHORT-NAME") + "\" in " + m_database.Ids().DocumentName(snref) +
                   " at line " + std::to_string(snref->Row()));
 }

@@ -17,7 +17,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include <tinyxml.h>
+#include "engine/XmlNode.h"
 
 #include "engine/NameIndex.h"
 #include "engine/OnceFlag.h"
@@ -66,9 +66,9 @@ constexpr std::size_t kLayerItemKindCount = static_cast<std::size_t>(LayerItemKi
 struct LayerItem {
     std::string shortName;
     // The item's element; for a DIAG-COMM-REF or COMPARAM-REF the element it refers to.
-    const TiXmlElement* element = nullptr;
+    const XmlNode* element = nullptr;
     // The DIAG-COMM-REF or COMPARAM-REF that brought the item, else null.
-    const TiXmlElement* reference = nullptr;
+    const XmlNode* reference = nullptr;
     // The layer whose data holds the item (for a reference: the reference).
     const DiagLayer* layer = nullptr;
     // A COMPARAM-REF's PROTOCOL-SNREF, else empty.
@@ -143,7 +143,7 @@ struct ParentLink {
     enum Group { DiagComms, Dops, Tables, Variables, GlobalNegResponses, GroupCount };
 
     const DiagLayer* layer = nullptr;
-    const TiXmlElement* reference = nullptr;
+    const XmlNode* reference = nullptr;
     std::array<std::unordered_set<std::string>, GroupCount> notInherited;
 
     // Whether an item of that kind and short name is kept out of the child.
@@ -161,9 +161,9 @@ public:
     LayerType Type() const { return m_type; }
     const std::string& ShortName() const { return m_shortName; }
     // The layer's element, with its content; builds them on the first call.
-    const TiXmlElement* Element() const
+    const XmlNode* Element() const
     {
-        if (const TiXmlElement* element = m_element.load(std::memory_order_acquire))
+        if (const XmlNode* element = m_element.load(std::memory_order_acquire))
             return element;
         return LoadElement();
     }
@@ -185,24 +185,24 @@ public:
 
     // Resolves an SNREF element by its SHORT-NAME attribute in this layer's view (the viewed
     // layer's scope, whichever layer holds the SNREF); null and a log line when absent.
-    const LayerItem* ResolveSnref(LayerItemKind kind, const TiXmlElement* snref) const;
+    const LayerItem* ResolveSnref(LayerItemKind kind, const XmlNode* snref) const;
 
     // The same for a DOP-SNREF: any DOP-BASE kind (LayerView::FindDataObject).
-    const LayerItem* ResolveDataObjectSnref(const TiXmlElement* snref) const;
+    const LayerItem* ResolveDataObjectSnref(const XmlNode* snref) const;
 
 private:
-    const TiXmlElement* LoadElement() const;
+    const XmlNode* LoadElement() const;
     void ResolveParents() const;
     void BuildView(LayerView& view) const;
     // The layer's own items into the view's store, and a pointer to each into `own` by kind.
     void AddOwnItems(LayerView& view, std::array<std::vector<const LayerItem*>, kLayerItemKindCount>& own) const;
-    void LogUnresolvedSnref(const TiXmlElement* snref) const;
+    void LogUnresolvedSnref(const XmlNode* snref) const;
 
     const OdxDatabase& m_database;
     LayerType m_type;
     std::uint32_t m_ordinal;
     std::size_t m_document;
-    mutable std::atomic<const TiXmlElement*> m_element{nullptr};
+    mutable std::atomic<const XmlNode*> m_element{nullptr};
     std::string m_shortName;
     mutable OnceFlag m_parentsOnce;
     mutable std::vector<ParentLink> m_parents;

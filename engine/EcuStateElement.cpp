@@ -17,15 +17,15 @@ const char* const kStates = "STATES/STATE";
 const char* const kTransitions = "STATE-TRANSITIONS/STATE-TRANSITION";
 
 // The state a chart-local SNREF names; null and a log line when it names none.
-const TiXmlElement* ResolveChartSnref(const LoadedProject& project, const DiagLayer& layer, const TiXmlElement* chart,
-                                      const TiXmlElement* snref)
+const XmlNode* ResolveChartSnref(const LoadedProject& project, const DiagLayer& layer, const XmlNode* chart,
+                                      const XmlNode* snref)
 {
     if (!snref)
         return nullptr;
     const std::string name = Attribute(snref, "SHORT-NAME");
-    if (const TiXmlElement* state = ChartState(chart, name))
+    if (const XmlNode* state = ChartState(chart, name))
         return state;
-    LogDataDefect(snref, "layer " + layer.ShortName() + ": " + snref->ValueStr() + " SHORT-NAME=\"" + name +
+    LogDataDefect(snref, "layer " + layer.ShortName() + ": " + ElementName(snref) + " SHORT-NAME=\"" + name +
                   "\" names no state of chart " + ShortNameOf(chart) + " in " +
                   project.Database().Ids().DocumentName(snref) + " at line " + std::to_string(snref->Row()));
     return nullptr;
@@ -33,28 +33,28 @@ const TiXmlElement* ResolveChartSnref(const LoadedProject& project, const DiagLa
 
 }  // namespace
 
-const TiXmlElement* ChartOf(const TiXmlElement* stateOrTransition)
+const XmlNode* ChartOf(const XmlNode* stateOrTransition)
 {
-    const TiXmlNode* container = stateOrTransition ? stateOrTransition->Parent() : nullptr;
-    const TiXmlNode* chart = container ? container->Parent() : nullptr;
-    const TiXmlElement* element = chart ? chart->ToElement() : nullptr;
+    const XmlNode* container = stateOrTransition ? stateOrTransition->Parent() : nullptr;
+    const XmlNode* chart = container ? container->Parent() : nullptr;
+    const XmlNode* element = chart ? chart->ToElement() : nullptr;
     return element && element->ValueStr() == "STATE-CHART" ? element : nullptr;
 }
 
-const TiXmlElement* ChartState(const TiXmlElement* chart, const std::string& shortName)
+const XmlNode* ChartState(const XmlNode* chart, const std::string& shortName)
 {
-    for (const TiXmlElement* state : ElementsAt(chart, kStates))
+    for (const XmlNode* state : ElementsAt(chart, kStates))
         if (ShortNameOf(state) == shortName)
             return state;
     return nullptr;
 }
 
-EcuStateElement::EcuStateElement(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* state)
+EcuStateElement::EcuStateElement(LoadedProject& project, const DiagLayer& layer, const XmlNode* state)
     : NamedElement<OdxEcuStateElement>(TextsOf(state)), m_project(project), m_layer(layer), m_state(state)
 {
 }
 
-EcuStateElement* EcuStateElement::For(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* state)
+EcuStateElement* EcuStateElement::For(LoadedProject& project, const DiagLayer& layer, const XmlNode* state)
 {
     return project.ElementFor<EcuStateElement>(
         &layer, state, [&] { return std::make_unique<EcuStateElement>(project, layer, state); });
@@ -69,14 +69,14 @@ NamedList* EcuStateElement::BuildTransitions()
 {
     NamedList* list = m_project.Store().Make<NamedList>();
     const std::string name = ShortName();
-    for (const TiXmlElement* transition : ElementsAt(ChartOf(m_state), kTransitions))
+    for (const XmlNode* transition : ElementsAt(ChartOf(m_state), kTransitions))
         if (Attribute(Child(transition, "SOURCE-SNREF"), "SHORT-NAME") == name)
             list->Add(ShortNameOf(transition), EcuStateTransitionElement::For(m_project, m_layer, transition));
     return list;
 }
 
 EcuStateTransitionElement::EcuStateTransitionElement(LoadedProject& project, const DiagLayer& layer,
-                                                     const TiXmlElement* transition)
+                                                     const XmlNode* transition)
     : NamedElement<OdxEcuStateTransitionElement>(TextsOf(transition)),
       m_project(project),
       m_layer(layer),
@@ -85,7 +85,7 @@ EcuStateTransitionElement::EcuStateTransitionElement(LoadedProject& project, con
 }
 
 EcuStateTransitionElement* EcuStateTransitionElement::For(LoadedProject& project, const DiagLayer& layer,
-                                                          const TiXmlElement* transition)
+                                                          const XmlNode* transition)
 {
     return project.ElementFor<EcuStateTransitionElement>(
         &layer, transition, [&] { return std::make_unique<EcuStateTransitionElement>(project, layer, transition); });
@@ -113,16 +113,16 @@ void EcuStateTransitionElement::ResolveStates()
 
 EcuStateElement* EcuStateTransitionElement::StateAt(const char* snrefName) const
 {
-    const TiXmlElement* snref = Child(m_transition, snrefName);
+    const XmlNode* snref = Child(m_transition, snrefName);
     if (!snref) {
         LogDataDefect(m_transition, "layer " + m_layer.ShortName() + ": STATE-TRANSITION " + ShortName() + " without " + snrefName);
         return nullptr;
     }
-    const TiXmlElement* state = ResolveChartSnref(m_project, m_layer, ChartOf(m_transition), snref);
+    const XmlNode* state = ResolveChartSnref(m_project, m_layer, ChartOf(m_transition), snref);
     return state ? EcuStateElement::For(m_project, m_layer, state) : nullptr;
 }
 
-EcuStateChartElement::EcuStateChartElement(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* chart)
+EcuStateChartElement::EcuStateChartElement(LoadedProject& project, const DiagLayer& layer, const XmlNode* chart)
     : NamedElement<OdxEcuStateChartElement>(TextsOf(chart)),
       m_project(project),
       m_layer(layer),
@@ -132,19 +132,19 @@ EcuStateChartElement::EcuStateChartElement(LoadedProject& project, const DiagLay
 }
 
 EcuStateChartElement* EcuStateChartElement::For(LoadedProject& project, const DiagLayer& layer,
-                                                const TiXmlElement* chart)
+                                                const XmlNode* chart)
 {
     return project.ElementFor<EcuStateChartElement>(
         &layer, chart, [&] { return std::make_unique<EcuStateChartElement>(project, layer, chart); });
 }
 
-const std::vector<const TiXmlElement*>& EcuStateChartElement::Primitives()
+const std::vector<const XmlNode*>& EcuStateChartElement::Primitives()
 {
     m_primitivesOnce.Call([this] {
         m_primitives =
             DiagCommsReferring(m_project.Database(), m_layer, "STATE-TRANSITION-REFS/STATE-TRANSITION-REF",
                                "STATE-TRANSITION", DiagComPrimitiveElement::IsPrimitive,
-                               [this](const TiXmlElement* transition) { return ChartOf(transition) == m_chart; });
+                               [this](const XmlNode* transition) { return ChartOf(transition) == m_chart; });
     });
     return m_primitives;
 }
@@ -153,7 +153,7 @@ OdxNamedList* EcuStateChartElement::GetStateTransitionPrimitiveList()
 {
     return m_primitiveList.Get([this] {
         NamedList* list = m_project.Store().Make<NamedList>();
-        for (const TiXmlElement* diagComm : Primitives())
+        for (const XmlNode* diagComm : Primitives())
             list->Add(ShortNameOf(diagComm), DiagComPrimitiveElement::For(m_project, m_layer, diagComm));
         return list;
     });
@@ -168,7 +168,7 @@ OdxNamedList* EcuStateChartElement::GetEcuStateList()
 {
     return m_states.Get([this] {
         NamedList* list = m_project.Store().Make<NamedList>();
-        for (const TiXmlElement* state : ElementsAt(m_chart, kStates))
+        for (const XmlNode* state : ElementsAt(m_chart, kStates))
             list->Add(ShortNameOf(state), EcuStateElement::For(m_project, m_layer, state));
         return list;
     });
@@ -178,7 +178,7 @@ OdxNamedList* EcuStateChartElement::GetEcuStateTransitionList()
 {
     return m_transitions.Get([this] {
         NamedList* list = m_project.Store().Make<NamedList>();
-        for (const TiXmlElement* transition : ElementsAt(m_chart, kTransitions))
+        for (const XmlNode* transition : ElementsAt(m_chart, kTransitions))
             list->Add(ShortNameOf(transition), EcuStateTransitionElement::For(m_project, m_layer, transition));
         return list;
     });
@@ -187,8 +187,8 @@ OdxNamedList* EcuStateChartElement::GetEcuStateTransitionList()
 OdxEcuStateElement* EcuStateChartElement::GetStartState()
 {
     m_startOnce.Call([this] {
-        const TiXmlElement* snref = Child(m_chart, "START-STATE-SNREF");
-        const TiXmlElement* state = ResolveChartSnref(m_project, m_layer, m_chart, snref);
+        const XmlNode* snref = Child(m_chart, "START-STATE-SNREF");
+        const XmlNode* state = ResolveChartSnref(m_project, m_layer, m_chart, snref);
         if (!snref)
             LogDataDefect(m_chart, "layer " + m_layer.ShortName() + ": STATE-CHART " + ShortName() +
                           " without START-STATE-SNREF");

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include <tinyxml.h>
+#include "engine/XmlNode.h"
 
 #include "engine/NamedElement.h"
 #include "engine/NamedList.h"
@@ -20,15 +20,15 @@ class DiagLayer;
 class LoadedProject;
 
 // The STATE-CHART that holds a STATE or STATE-TRANSITION element, or null.
-const TiXmlElement* ChartOf(const TiXmlElement* stateOrTransition);
+const XmlNode* ChartOf(const XmlNode* stateOrTransition);
 
 // The chart's STATE of that short name, or null.
-const TiXmlElement* ChartState(const TiXmlElement* chart, const std::string& shortName);
+const XmlNode* ChartState(const XmlNode* chart, const std::string& shortName);
 
 class EcuStateElement final : public NamedElement<OdxEcuStateElement> {
 public:
-    EcuStateElement(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* state);
-    static EcuStateElement* For(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* state);
+    EcuStateElement(LoadedProject& project, const DiagLayer& layer, const XmlNode* state);
+    static EcuStateElement* For(LoadedProject& project, const DiagLayer& layer, const XmlNode* state);
 
     // The chart's transitions that leave this state; null when none does.
     OdxNamedList* GetEcuStateTransitionList() override;
@@ -38,15 +38,15 @@ private:
 
     LoadedProject& m_project;
     const DiagLayer& m_layer;
-    const TiXmlElement* m_state;
+    const XmlNode* m_state;
     LazyList m_transitions;
 };
 
 class EcuStateTransitionElement final : public NamedElement<OdxEcuStateTransitionElement> {
 public:
-    EcuStateTransitionElement(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* transition);
+    EcuStateTransitionElement(LoadedProject& project, const DiagLayer& layer, const XmlNode* transition);
     static EcuStateTransitionElement* For(LoadedProject& project, const DiagLayer& layer,
-                                          const TiXmlElement* transition);
+                                          const XmlNode* transition);
 
     // The states SOURCE-SNREF and TARGET-SNREF name in the chart; null (logged) when dangling.
     OdxEcuStateElement* GetSourceState() override;
@@ -58,7 +58,7 @@ private:
 
     LoadedProject& m_project;
     const DiagLayer& m_layer;
-    const TiXmlElement* m_transition;
+    const XmlNode* m_transition;
     OnceFlag m_statesOnce;
     EcuStateElement* m_source = nullptr;
     EcuStateElement* m_target = nullptr;
@@ -66,8 +66,8 @@ private:
 
 class EcuStateChartElement final : public NamedElement<OdxEcuStateChartElement> {
 public:
-    EcuStateChartElement(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* chart);
-    static EcuStateChartElement* For(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* chart);
+    EcuStateChartElement(LoadedProject& project, const DiagLayer& layer, const XmlNode* chart);
+    static EcuStateChartElement* For(LoadedProject& project, const DiagLayer& layer, const XmlNode* chart);
 
     // The layer's DIAG-COMMs whose STATE-TRANSITION-REFS point into this chart.
     OdxNamedList* GetStateTransitionPrimitiveList() override;
@@ -81,14 +81,14 @@ public:
     const std::string& Semantic() const { return m_semantic; }
 
 private:
-    const std::vector<const TiXmlElement*>& Primitives();
+    const std::vector<const XmlNode*>& Primitives();
 
     LoadedProject& m_project;
     const DiagLayer& m_layer;
-    const TiXmlElement* m_chart;
+    const XmlNode* m_chart;
     const std::string m_semantic;
     OnceFlag m_primitivesOnce;
-    std::vector<const TiXmlElement*> m_primitives;
+    std::vector<const XmlNode*> m_primitives;
     LazyList m_primitiveList;
     LazyList m_states;
     LazyList m_transitions;

@@ -17,15 +17,15 @@ std::mutex& RegistryMutex()
 }
 
 // The live scopes by their documents; guarded by RegistryMutex.
-std::unordered_map<const TiXmlDocument*, DefectLogScope*>& Registry()
+std::unordered_map<const XmlDocument*, DefectLogScope*>& Registry()
 {
-    static std::unordered_map<const TiXmlDocument*, DefectLogScope*> scopes;
+    static std::unordered_map<const XmlDocument*, DefectLogScope*> scopes;
     return scopes;
 }
 
 }  // namespace
 
-void DefectLogScope::Add(const TiXmlDocument* document)
+void DefectLogScope::Add(const XmlDocument* document)
 {
     std::lock_guard<std::mutex> lock(RegistryMutex());
     m_documents.push_back(document);
@@ -35,17 +35,17 @@ void DefectLogScope::Add(const TiXmlDocument* document)
 DefectLogScope::~DefectLogScope()
 {
     std::lock_guard<std::mutex> lock(RegistryMutex());
-    for (const TiXmlDocument* document : m_documents) {
+    for (const XmlDocument* document : m_documents) {
         const auto found = Registry().find(document);
         if (found != Registry().end() && found->second == this)
             Registry().erase(found);
     }
 }
 
-void LogDataDefect(const TiXmlNode* where, const std::string& text) noexcept
+void LogDataDefect(const XmlNode* where, const std::string& text) noexcept
 {
     try {
-        if (const TiXmlDocument* document = where ? where->GetDocument() : nullptr) {
+        if (const XmlDocument* document = where ? where->GetDocument() : nullptr) {
             std::lock_guard<std::mutex> lock(RegistryMutex());
             const auto found = Registry().find(document);
             if (found != Registry().end() && !found->second->m_logged.insert(text).second)

@@ -8,14 +8,14 @@
 #include <unordered_set>
 #include <vector>
 
-#include <tinyxml.h>
+#include "engine/XmlNode.h"
 
 namespace engine {
 
 // Writes "ODX engine: <text>" at level 1 and flushes the channel; never throws. When `where`
 // lies in a document of a live DefectLogScope, a text that scope has logged before is dropped;
 // a null `where` (or a node of no such document) logs every time.
-void LogDataDefect(const TiXmlNode* where, const std::string& text) noexcept;
+void LogDataDefect(const XmlNode* where, const std::string& text) noexcept;
 
 // The defects logged for one loaded project's documents; registered while it lives. The
 // documents must outlive the scope.
@@ -27,12 +27,12 @@ public:
     DefectLogScope& operator=(const DefectLogScope&) = delete;
 
     // Registers one more document of the project.
-    void Add(const TiXmlDocument* document);
+    void Add(const XmlDocument* document);
 
 private:
-    friend void LogDataDefect(const TiXmlNode* where, const std::string& text) noexcept;
+    friend void LogDataDefect(const XmlNode* where, const std::string& text) noexcept;
 
-    std::vector<const TiXmlDocument*> m_documents;  // guarded by the registry's mutex
+    std::vector<const XmlDocument*> m_documents;  // guarded by the registry's mutex
     std::unordered_set<std::string> m_logged;  // guarded by the registry's mutex
 };
 

@@ -35,7 +35,7 @@ void CopyCut(const std::string& text, char* buffer, std::size_t maxBytes)
     buffer[length] = '\0';
 }
 
-std::string CollapseWhitespace(const std::string& text)
+std::string CollapseWhitespace(std::string_view text)
 {
     // Texts that need no change are the rule: no whitespace at either end, and none inside
     // but single spaces.
@@ -45,7 +45,7 @@ std::string CollapseWhitespace(const std::string& text)
         clean = static_cast<unsigned char>(text[i]) > ' ' || !IsSpace(text[i]) ||
                 (text[i] == ' ' && !IsSpace(text[i - 1]));
     if (clean)
-        return text;
+        return std::string(text);
     std::string result;
     result.reserve(text.size());
     bool pendingSpace = false;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -28,7 +29,7 @@ void CopyCut(const std::string& text, char* buffer, std::size_t maxBytes);
 bool IsSpace(char c);
 
 // Runs of whitespace become one space; leading and trailing whitespace is dropped.
-std::string CollapseWhitespace(const std::string& text);
+std::string CollapseWhitespace(std::string_view text);
 
 }  // namespace engine
 

@@ -31,15 +31,15 @@ bool ParseUnsigned32(const std::string& text, std::uint32_t& value)
 }
 
 // The texts of the SHORT-NAME attributes of the elements at `path`.
-std::vector<std::string> SnrefNames(const TiXmlElement* parent, const char* path)
+std::vector<std::string> SnrefNames(const XmlNode* parent, const char* path)
 {
     std::vector<std::string> names;
-    for (const TiXmlElement* snref : ElementsAt(parent, path))
+    for (const XmlNode* snref : ElementsAt(parent, path))
         names.push_back(Attribute(snref, "SHORT-NAME"));
     return names;
 }
 
-ElementTexts TroubleCodeTexts(const TiXmlElement* dtc)
+ElementTexts TroubleCodeTexts(const XmlNode* dtc)
 {
     ElementTexts texts = TextsOf(dtc);
     // A DTC tells what it means in TEXT; DESC is rare.
@@ -50,7 +50,7 @@ ElementTexts TroubleCodeTexts(const TiXmlElement* dtc)
 
 }  // namespace
 
-DiagTroubleCodeElement::DiagTroubleCodeElement(const TiXmlElement* dtc)
+DiagTroubleCodeElement::DiagTroubleCodeElement(const XmlNode* dtc)
     : NamedElement<OdxDiagTroubleCodeElement>(TroubleCodeTexts(dtc))
 {
     m_hasCode = ParseUnsigned32(ChildText(dtc, "TROUBLE-CODE"), m_code);
@@ -64,7 +64,7 @@ DiagTroubleCodeElement::DiagTroubleCodeElement(const TiXmlElement* dtc)
 }
 
 DiagTroubleCodeElement* DiagTroubleCodeElement::For(LoadedProject& project, const DiagLayer& layer,
-                                                    const TiXmlElement* dtc)
+                                                    const XmlNode* dtc)
 {
     return project.ElementFor<DiagTroubleCodeElement>(&layer, dtc,
                                                       [&] { return std::make_unique<DiagTroubleCodeElement>(dtc); });
@@ -76,12 +76,12 @@ bool DiagTroubleCodeElement::TroubleCode(std::uint32_t& code) const
     return m_hasCode;
 }
 
-FaultMemoryElement::FaultMemoryElement(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* dtcDop)
+FaultMemoryElement::FaultMemoryElement(LoadedProject& project, const DiagLayer& layer, const XmlNode* dtcDop)
     : NamedElement<OdxFaultMemoryElement>(TextsOf(dtcDop)), m_project(project), m_layer(layer), m_dtcDop(dtcDop)
 {
 }
 
-FaultMemoryElement* FaultMemoryElement::For(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* dtcDop)
+FaultMemoryElement* FaultMemoryElement::For(LoadedProject& project, const DiagLayer& layer, const XmlNode* dtcDop)
 {
     return project.ElementFor<FaultMemoryElement>(
         &layer, dtcDop, [&] { return std::make_unique<FaultMemoryElement>(project, layer, dtcDop); });
@@ -92,15 +92,15 @@ FaultMemoryElement* FaultMemoryElement::For(LoadedProject& project, const DiagLa
 struct FaultMemoryElement::Expansion {
     // The links of a DTC-DOP being expanded, each target with the exclusions it inherits.
     struct Links {
-        std::vector<std::pair<const TiXmlElement*, std::set<std::string>>> targets;
+        std::vector<std::pair<const XmlNode*, std::set<std::string>>> targets;
         std::size_t next = 0;
     };
-    std::vector<const TiXmlElement*> path;  // the DTC-DOPs being expanded, to cut cycles
+    std::vector<const XmlNode*> path;  // the DTC-DOPs being expanded, to cut cycles
     std::vector<Links> pending;             // their links, aligned with path
     std::unordered_set<std::string> names;  // the short names listed so far
     // The exclusions each DTC-DOP was expanded with: expanding it again with as many or more
     // exclusions lists nothing new, so a DTC-DOP that several links reach is expanded once.
-    std::map<const TiXmlElement*, std::vector<std::set<std::string>>> expanded;
+    std::map<const XmlNode*, std::vector<std::set<std::string>>> expanded;
 };
 
 const std::vector<FaultMemoryElement::Code>& FaultMemoryElement::Codes()
@@ -135,7 +135,7 @@ void FaultMemoryElement::AddCodes()
 
 // Lists the DTC-DOP's own codes and queues its links, unless it is already being expanded (a
 // cycle) or was expanded with no more exclusions.
-void FaultMemoryElement::Expand(const TiXmlElement* dtcDop, const std::set<std::string>& excluded,
+void FaultMemoryElement::Expand(const XmlNode* dtcDop, const std::set<std::string>& excluded,
                                 Expansion& expansion)
 {
     if (std::find(expansion.path.begin(), expansion.path.end(), dtcDop) != expansion.path.end()) {
@@ -149,31 +149,31 @@ void FaultMemoryElement::Expand(const TiXmlElement* dtcDop, const std::set<std::
             return;
     before.push_back(excluded);
     const OdxDatabase& database = m_project.Database();
-    const auto add = [&](const TiXmlElement* dtc) {
+    const auto add = [&](const XmlNode* dtc) {
         const std::string name = ShortNameOf(dtc);
         if (name.empty() || excluded.count(name) || !expansion.names.insert(name).second)
             return;
         m_codes.push_back(Code{name, DiagTroubleCodeElement::For(m_project, m_layer, dtc)});
     };
-    for (const TiXmlElement* dtcs : ElementsAt(dtcDop, "DTCS"))
-        for (const TiXmlElement* entry = dtcs->FirstChildElement(); entry; entry = entry->NextSiblingElement()) {
+    for (const XmlNode* dtcs : ElementsAt(dtcDop, "DTCS"))
+        for (const XmlNode* entry = dtcs->FirstChildElement(); entry; entry = entry->NextSiblingElement()) {
             if (entry->ValueStr() == "DTC") {
                 add(entry);
             } else if (entry->ValueStr() == "DTC-REF") {
-                const TiXmlElement* target = database.Ids().Resolve(entry);
+                const XmlNode* target = database.Ids().Resolve(entry);
                 if (target && target->ValueStr() == "DTC")
                     add(target);
                 else if (target)
                     LogDataDefect(entry, "layer " + m_layer.ShortName() + ": DTC-REF ID-REF=\"" + Attribute(entry, "ID-REF") +
-                                  "\" names a " + target->ValueStr() + ", ignored");
+                                  "\" names a " + ElementName(target) + ", ignored");
             }
         }
     Expansion::Links links;
-    for (const TiXmlElement* linked : ElementsAt(dtcDop, "LINKED-DTC-DOPS/LINKED-DTC-DOP")) {
+    for (const XmlNode* linked : ElementsAt(dtcDop, "LINKED-DTC-DOPS/LINKED-DTC-DOP")) {
         std::set<std::string> linkedExcluded = excluded;
         for (const std::string& name : SnrefNames(linked, "NOT-INHERITED-DTC-SNREFS/NOT-INHERITED-DTC-SNREF"))
             linkedExcluded.insert(name);
-        for (const TiXmlElement* target : ReferenceTargets(database, linked, "DTC-DOP-REF", "DTC-DOP"))
+        for (const XmlNode* target : ReferenceTargets(database, linked, "DTC-DOP-REF", "DTC-DOP"))
             links.targets.emplace_back(target, linkedExcluded);
     }
     expansion.path.push_back(dtcDop);

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include <tinyxml.h>
+#include "engine/XmlNode.h"
 
 #include "engine/NamedElement.h"
 #include "engine/NamedList.h"
@@ -26,8 +26,8 @@ class LoadedProject;
 
 class DiagTroubleCodeElement final : public NamedElement<OdxDiagTroubleCodeElement> {
 public:
-    explicit DiagTroubleCodeElement(const TiXmlElement* dtc);
-    static DiagTroubleCodeElement* For(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* dtc);
+    explicit DiagTroubleCodeElement(const XmlNode* dtc);
+    static DiagTroubleCodeElement* For(LoadedProject& project, const DiagLayer& layer, const XmlNode* dtc);
 
     // The TROUBLE-CODE; false when it is missing or not an unsigned 32-bit number.
     bool TroubleCode(std::uint32_t& code) const;
@@ -49,8 +49,8 @@ private:
 
 class FaultMemoryElement final : public NamedElement<OdxFaultMemoryElement> {
 public:
-    FaultMemoryElement(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* dtcDop);
-    static FaultMemoryElement* For(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* dtcDop);
+    FaultMemoryElement(LoadedProject& project, const DiagLayer& layer, const XmlNode* dtcDop);
+    static FaultMemoryElement* For(LoadedProject& project, const DiagLayer& layer, const XmlNode* dtcDop);
 
     // The first code of that TROUBLE-CODE, or null.
     OdxDiagTroubleCodeElement* GetDiagTroubleCodeByNumber(std::uint32_t number) override;
@@ -68,11 +68,11 @@ private:
 
     const std::vector<Code>& Codes();
     void AddCodes();
-    void Expand(const TiXmlElement* dtcDop, const std::set<std::string>& excluded, Expansion& expansion);
+    void Expand(const XmlNode* dtcDop, const std::set<std::string>& excluded, Expansion& expansion);
 
     LoadedProject& m_project;
     const DiagLayer& m_layer;
-    const TiXmlElement* m_dtcDop;
+    const XmlNode* m_dtcDop;
     OnceFlag m_codesOnce;
     std::vector<Code> m_codes;
     std::mutex m_rangesMutex;

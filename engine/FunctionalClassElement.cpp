@@ -11,20 +11,20 @@
 namespace engine {
 
 FunctionalClassElement::FunctionalClassElement(LoadedProject& project, const DiagLayer& layer,
-                                               const TiXmlElement* functionalClass)
+                                               const XmlNode* functionalClass)
     : NamedElement<OdxFunctionalClassElement>(TextsOf(functionalClass)), m_project(project), m_layer(layer)
 {
 }
 
 FunctionalClassElement* FunctionalClassElement::For(LoadedProject& project, const DiagLayer& layer,
-                                                    const TiXmlElement* functionalClass)
+                                                    const XmlNode* functionalClass)
 {
     return project.ElementFor<FunctionalClassElement>(&layer, functionalClass, [&] {
         return std::make_unique<FunctionalClassElement>(project, layer, functionalClass);
     });
 }
 
-const std::vector<const TiXmlElement*>& FunctionalClassElement::Services()
+const std::vector<const XmlNode*>& FunctionalClassElement::Services()
 {
     // By short name, so that a service inherited from a parent belongs to the class that
     // overrides the parent's class of that name.
@@ -32,7 +32,7 @@ const std::vector<const TiXmlElement*>& FunctionalClassElement::Services()
         m_services = DiagCommsReferring(
             m_project.Database(), m_layer, "FUNCT-CLASS-REFS/FUNCT-CLASS-REF", "FUNCT-CLASS",
             DataPrimitiveElement::IsDataPrimitive,
-            [this](const TiXmlElement* functionalClass) { return ShortNameOf(functionalClass) == ShortName(); });
+            [this](const XmlNode* functionalClass) { return ShortNameOf(functionalClass) == ShortName(); });
     });
     return m_services;
 }
@@ -41,7 +41,7 @@ OdxNamedList* FunctionalClassElement::GetDataPrimitiveList()
 {
     return m_dataPrimitives.Get([this] {
         NamedList* list = m_project.Store().Make<NamedList>();
-        for (const TiXmlElement* service : Services())
+        for (const XmlNode* service : Services())
             list->Add(ShortNameOf(service), DataPrimitiveElement::For(m_project, m_layer, service));
         return list;
     });

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include <tinyxml.h>
+#include "engine/XmlNode.h"
 
 #include "engine/NamedElement.h"
 #include "engine/NamedList.h"
@@ -21,21 +21,21 @@ class LoadedProject;
 
 class FunctionalClassElement final : public NamedElement<OdxFunctionalClassElement> {
 public:
-    FunctionalClassElement(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* functionalClass);
+    FunctionalClassElement(LoadedProject& project, const DiagLayer& layer, const XmlNode* functionalClass);
     static FunctionalClassElement* For(LoadedProject& project, const DiagLayer& layer,
-                                       const TiXmlElement* functionalClass);
+                                       const XmlNode* functionalClass);
 
     // The layer's DIAG-SERVICEs that refer to a functional class of this short name.
     OdxNamedList* GetDataPrimitiveList() override;
     std::string GetDataPrimitiveListKey() override;
 
 private:
-    const std::vector<const TiXmlElement*>& Services();
+    const std::vector<const XmlNode*>& Services();
 
     LoadedProject& m_project;
     const DiagLayer& m_layer;
     OnceFlag m_servicesOnce;
-    std::vector<const TiXmlElement*> m_services;
+    std::vector<const XmlNode*> m_services;
     LazyList m_dataPrimitives;
 };
 

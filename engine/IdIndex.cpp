@@ -45,7 +45,7 @@ std::string_view IdIndex::NameOf(std::size_t document) const
     return m_database.Documents()[document].name;
 }
 
-std::uint32_t IdIndex::Lookup(std::string_view id, std::string_view docref, const TiXmlNode* from) const
+std::uint32_t IdIndex::Lookup(std::string_view id, std::string_view docref, const XmlNode* from) const
 {
     const std::size_t found = m_first.Find(id, [this](std::size_t entry) { return IdOf(entry); });
     if (found == NameIndex::npos)
@@ -60,21 +60,19 @@ std::uint32_t IdIndex::Lookup(std::string_view id, std::string_view docref, cons
     if (m_list[first].next == kNone || !from)
         return first;
     // The reference's own document is built: it holds the reference.
-    const TiXmlDocument* document = from->GetDocument();
+    const XmlDocument* document = from->GetDocument();
     for (std::uint32_t i = first; i != kNone; i = m_list[i].next)
         if (m_database.BuiltTree(m_list[i].document) == document)
             return i;
     return first;
 }
 
-std::uint32_t IdIndex::LookupReference(const TiXmlElement* reference) const
+std::uint32_t IdIndex::LookupReference(const XmlNode* reference) const
 {
-    static const std::string kIdRef = "ID-REF";
-    static const std::string kDocRef = "DOCREF";
-    const std::string* id = reference->Attribute(kIdRef);
-    const std::string* docref = reference->Attribute(kDocRef);
-    const std::string_view idText = id ? std::string_view(*id) : std::string_view();
-    const std::string_view docrefText = docref ? std::string_view(*docref) : std::string_view();
+    const XmlAttribute* id = reference->FindAttribute("ID-REF");
+    const XmlAttribute* docref = reference->FindAttribute("DOCREF");
+    const std::string_view idText = id ? id->ValueStr() : std::string_view();
+    const std::string_view docrefText = docref ? docref->ValueStr() : std::string_view();
     const std::uint32_t entry = idText.empty() ? kNone : Lookup(idText, docrefText, reference);
     if (entry == kNone) {
         std::ostringstream line;
@@ -95,22 +93,22 @@ bool IdIndex::InScope(const Entry& entry, std::string_view docref) const
            (id.layer != OdxOutline::kNone && outline.layers[id.layer].shortName == docref);
 }
 
-const TiXmlElement* IdIndex::ElementOf(std::uint32_t entry) const
+const XmlNode* IdIndex::ElementOf(std::uint32_t entry) const
 {
     return entry == kNone ? nullptr : m_database.IdElement(m_list[entry].document, m_list[entry].id);
 }
 
-const TiXmlElement* IdIndex::Find(std::string_view id, std::string_view docref, const TiXmlNode* from) const
+const XmlNode* IdIndex::Find(std::string_view id, std::string_view docref, const XmlNode* from) const
 {
     return ElementOf(Lookup(id, docref, from));
 }
 
-const TiXmlElement* IdIndex::Resolve(const TiXmlElement* reference) const
+const XmlNode* IdIndex::Resolve(const XmlNode* reference) const
 {
     return reference ? ElementOf(LookupReference(reference)) : nullptr;
 }
 
-const DiagLayer* IdIndex::ResolveLayer(const TiXmlElement* reference, const TiXmlElement** other) const
+const DiagLayer* IdIndex::ResolveLayer(const XmlNode* reference, const XmlNode** other) const
 {
     if (!reference)
         return nullptr;
@@ -126,9 +124,9 @@ const DiagLayer* IdIndex::ResolveLayer(const TiXmlElement* reference, const TiXm
     return nullptr;
 }
 
-std::string IdIndex::DocumentName(const TiXmlNode* node) const
+std::string IdIndex::DocumentName(const XmlNode* node) const
 {
-    const TiXmlDocument* document = node ? node->GetDocument() : nullptr;
+    const XmlDocument* document = node ? node->GetDocument() : nullptr;
     if (!document)
         return std::string("?");
     const std::vector<OdxDocument>& documents = m_database.Documents();

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include <tinyxml.h>
+#include "engine/XmlNode.h"
 
 #include "engine/NameIndex.h"
 
@@ -32,19 +32,19 @@ public:
     // DOCREF the first of that ID in a container or layer of that short name; without, the
     // first in the reference's own document, else the first anywhere. Null for a null
     // reference; null and a log line naming the reference when nothing matches.
-    const TiXmlElement* Resolve(const TiXmlElement* reference) const;
+    const XmlNode* Resolve(const XmlNode* reference) const;
 
     // The layer that a reference names, found as Resolve finds its element but without building
     // the layer's document; null when it names none (with Resolve's log line when nothing matches).
     // When `other` is given and the reference names an element that is no layer, it gets that element.
-    const DiagLayer* ResolveLayer(const TiXmlElement* reference, const TiXmlElement** other = nullptr) const;
+    const DiagLayer* ResolveLayer(const XmlNode* reference, const XmlNode** other = nullptr) const;
 
     // The same lookup as Resolve from its parts, without a log line; `from` is the referring
     // node or its document (may be null).
-    const TiXmlElement* Find(std::string_view id, std::string_view docref, const TiXmlNode* from) const;
+    const XmlNode* Find(std::string_view id, std::string_view docref, const XmlNode* from) const;
 
     // The name the messages use for the document holding a node.
-    std::string DocumentName(const TiXmlNode* node) const;
+    std::string DocumentName(const XmlNode* node) const;
 
     std::size_t Size() const { return m_list.size(); }
 
@@ -63,10 +63,10 @@ private:
     // The name of a document.
     std::string_view NameOf(std::size_t document) const;
     // The entry that the parts name, or kNone.
-    std::uint32_t Lookup(std::string_view id, std::string_view docref, const TiXmlNode* from) const;
+    std::uint32_t Lookup(std::string_view id, std::string_view docref, const XmlNode* from) const;
     // The entry that a reference names, or kNone with a log line.
-    std::uint32_t LookupReference(const TiXmlElement* reference) const;
-    const TiXmlElement* ElementOf(std::uint32_t entry) const;
+    std::uint32_t LookupReference(const XmlNode* reference) const;
+    const XmlNode* ElementOf(std::uint32_t entry) const;
     // Whether the entry lies in a container or layer of that short name.
     bool InScope(const Entry& entry, std::string_view docref) const;
 

@@ -59,7 +59,7 @@ LazyList& ListOf(LoadedProject& project, const DiagLayer& layer, LayerLists::Kin
     return lists->lists[kind];
 }
 
-ReferenceLists& ReferenceListsOf(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* owner)
+ReferenceLists& ReferenceListsOf(LoadedProject& project, const DiagLayer& layer, const XmlNode* owner)
 {
     return *project.ElementFor<ReferenceLists>(&layer, owner, [] { return std::make_unique<ReferenceLists>(); });
 }
@@ -80,12 +80,12 @@ OdxNamedList* ItemList(LoadedProject& project, const DiagLayer& layer, LayerList
 
 // The targets (elements named `kind`) of the owner's references at `path` that lie in a chart of
 // that semantic; dangling references are skipped silently.
-std::vector<const TiXmlElement*> InCharts(const OdxDatabase& database, const TiXmlElement* owner, const char* path,
+std::vector<const XmlNode*> InCharts(const OdxDatabase& database, const XmlNode* owner, const char* path,
                                           const char* kind, const std::string& semantic)
 {
-    std::vector<const TiXmlElement*> targets;
-    for (const TiXmlElement* target : ReferenceTargets(database, owner, path, kind, false)) {
-        const TiXmlElement* chart = ChartOf(target);
+    std::vector<const XmlNode*> targets;
+    for (const XmlNode* target : ReferenceTargets(database, owner, path, kind, false)) {
+        const XmlNode* chart = ChartOf(target);
         if (chart && ChildText(chart, "SEMANTIC") == semantic)
             targets.push_back(target);
     }
@@ -93,11 +93,11 @@ std::vector<const TiXmlElement*> InCharts(const OdxDatabase& database, const TiX
 }
 
 // The functional classes the owner's FUNCT-CLASS-REFS name, as the layer lists them.
-std::vector<const TiXmlElement*> FunctionalClasses(const DiagLayer& layer, const OdxDatabase& database,
-                                                   const TiXmlElement* owner, bool log)
+std::vector<const XmlNode*> FunctionalClasses(const DiagLayer& layer, const OdxDatabase& database,
+                                                   const XmlNode* owner, bool log)
 {
-    std::vector<const TiXmlElement*> classes;
-    for (const TiXmlElement* target :
+    std::vector<const XmlNode*> classes;
+    for (const XmlNode* target :
          ReferenceTargets(database, owner, "FUNCT-CLASS-REFS/FUNCT-CLASS-REF", "FUNCT-CLASS", log))
         classes.push_back(VisibleItem(layer, LayerItemKind::FunctClass, target));
     return classes;
@@ -106,7 +106,7 @@ std::vector<const TiXmlElement*> FunctionalClasses(const DiagLayer& layer, const
 // The owner's list of the semantic that `kept` holds, made of the elements of the targets of its
 // references at `path` on first request.
 template <class Element>
-OdxNamedList* SemanticList(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* owner, const char* path,
+OdxNamedList* SemanticList(LoadedProject& project, const DiagLayer& layer, const XmlNode* owner, const char* path,
                            const char* kind, const std::string& semantic,
                            std::map<std::string, NamedList*> ReferenceLists::*kept)
 {
@@ -122,18 +122,18 @@ OdxNamedList* SemanticList(LoadedProject& project, const DiagLayer& layer, const
     const auto found = bySemantic.find(semantic);
     if (found != bySemantic.end())
         return found->second;
-    const std::vector<const TiXmlElement*> targets = InCharts(project.Database(), owner, path, kind, semantic);
+    const std::vector<const XmlNode*> targets = InCharts(project.Database(), owner, path, kind, semantic);
     if (targets.empty())
         return nullptr;
     NamedList* list = project.Store().Make<NamedList>();
-    for (const TiXmlElement* target : targets)
+    for (const XmlNode* target : targets)
         list->Add(ShortNameOf(target), Element::For(project, layer, target));
     bySemantic.emplace(semantic, list);
     return list;
 }
 
 // The identity of a member within a key.
-std::string MemberIdentity(const OdxDatabase& database, const TiXmlElement* member)
+std::string MemberIdentity(const OdxDatabase& database, const XmlNode* member)
 {
     const std::string id = Attribute(member, "ID");
     if (!id.empty() && database.Ids().Find(id, std::string(), nullptr) == member)
@@ -144,28 +144,28 @@ std::string MemberIdentity(const OdxDatabase& database, const TiXmlElement* memb
 
 }  // namespace
 
-const TiXmlElement* VisibleItem(const DiagLayer& layer, LayerItemKind kind, const TiXmlElement* target)
+const XmlNode* VisibleItem(const DiagLayer& layer, LayerItemKind kind, const XmlNode* target)
 {
     const LayerItem* item = layer.Find(kind, ShortNameOf(target));
     return item ? item->element : target;
 }
 
-std::vector<const TiXmlElement*> ReferenceTargets(const OdxDatabase& database, const TiXmlElement* owner,
+std::vector<const XmlNode*> ReferenceTargets(const OdxDatabase& database, const XmlNode* owner,
                                                   const char* path, const char* kind, bool log)
 {
     const IdIndex& ids = database.Ids();
-    std::vector<const TiXmlElement*> targets;
-    for (const TiXmlElement* reference : ElementsAt(owner, path)) {
-        const TiXmlElement* target =
+    std::vector<const XmlNode*> targets;
+    for (const XmlNode* reference : ElementsAt(owner, path)) {
+        const XmlNode* target =
             log ? ids.Resolve(reference)
                 : ids.Find(Attribute(reference, "ID-REF"), Attribute(reference, "DOCREF"), reference->GetDocument());
         if (!target)
             continue;
         if (target->ValueStr() != kind) {
             if (log)
-                LogDataDefect(reference, reference->ValueStr() + " ID-REF=\"" + Attribute(reference, "ID-REF") + "\" in " +
+                LogDataDefect(reference, ElementName(reference) + " ID-REF=\"" + Attribute(reference, "ID-REF") + "\" in " +
                               ids.DocumentName(reference) + " at line " + std::to_string(reference->Row()) +
-                              " names a " + target->ValueStr() + ", not a " + kind + ", ignored");
+                              " names a " + ElementName(target) + ", not a " + kind + ", ignored");
             continue;
         }
         targets.push_back(target);
@@ -173,7 +173,7 @@ std::vector<const TiXmlElement*> ReferenceTargets(const OdxDatabase& database, c
     return targets;
 }
 
-std::string ListKey(const OdxDatabase& database, const char* kind, const std::vector<const TiXmlElement*>& members)
+std::string ListKey(const OdxDatabase& database, const char* kind, const std::vector<const XmlNode*>& members)
 {
     std::string key = std::string(kind) + ':';
     for (std::size_t i = 0; i < members.size(); ++i) {
@@ -241,7 +241,7 @@ OdxNamedList* ProtocolStackListOf(LoadedProject& project, const DiagLayer& layer
 {
     return ListOf(project, layer, LayerLists::ProtocolStacks).Get([&] {
         NamedList* list = project.Store().Make<NamedList>();
-        for (const TiXmlElement* stack : ProtocolStacksOf(project.Database(), layer))
+        for (const XmlNode* stack : ProtocolStacksOf(project.Database(), layer))
             list->Add(ShortNameOf(stack), ProtocolStackElement::For(project, layer, stack));
         return list;
     });
@@ -253,57 +253,57 @@ OdxNamedList* TableListOf(LoadedProject& project, const DiagLayer& layer)
                     [&](const LayerItem& item) { return TableOf(project, layer, item.element); });
 }
 
-OdxNamedList* FunctionalClassListOf(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* owner)
+OdxNamedList* FunctionalClassListOf(LoadedProject& project, const DiagLayer& layer, const XmlNode* owner)
 {
     if (!owner)
         return nullptr;
     return ReferenceListsOf(project, layer, owner).functionalClasses.Get([&] {
         NamedList* list = project.Store().Make<NamedList>();
-        for (const TiXmlElement* functionalClass : FunctionalClasses(layer, project.Database(), owner, true))
+        for (const XmlNode* functionalClass : FunctionalClasses(layer, project.Database(), owner, true))
             list->Add(ShortNameOf(functionalClass), FunctionalClassElement::For(project, layer, functionalClass));
         return list;
     });
 }
 
-std::string FunctionalClassListKeyOf(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* owner)
+std::string FunctionalClassListKeyOf(LoadedProject& project, const DiagLayer& layer, const XmlNode* owner)
 {
     return ListKey(project.Database(), "FUNCT-CLASSES", FunctionalClasses(layer, project.Database(), owner, false));
 }
 
-OdxNamedList* EcuStateTransitionListOf(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* owner,
+OdxNamedList* EcuStateTransitionListOf(LoadedProject& project, const DiagLayer& layer, const XmlNode* owner,
                                        const std::string& semantic)
 {
     return SemanticList<EcuStateTransitionElement>(project, layer, owner, kTransitionRefs, "STATE-TRANSITION", semantic,
                                                    &ReferenceLists::transitions);
 }
 
-std::string EcuStateTransitionListKeyOf(LoadedProject& project, const DiagLayer&, const TiXmlElement* owner,
+std::string EcuStateTransitionListKeyOf(LoadedProject& project, const DiagLayer&, const XmlNode* owner,
                                         const std::string& semantic)
 {
     return ListKey(project.Database(), "ECU-STATE-TRANSITIONS",
                    InCharts(project.Database(), owner, kTransitionRefs, "STATE-TRANSITION", semantic));
 }
 
-OdxNamedList* PreConditionStateListOf(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* owner,
+OdxNamedList* PreConditionStateListOf(LoadedProject& project, const DiagLayer& layer, const XmlNode* owner,
                                       const std::string& semantic)
 {
     return SemanticList<EcuStateElement>(project, layer, owner, kPreConditionRefs, "STATE", semantic,
                                          &ReferenceLists::preConditions);
 }
 
-std::string PreConditionStateListKeyOf(LoadedProject& project, const DiagLayer&, const TiXmlElement* owner,
+std::string PreConditionStateListKeyOf(LoadedProject& project, const DiagLayer&, const XmlNode* owner,
                                        const std::string& semantic)
 {
     return ListKey(project.Database(), "ECU-STATES",
                    InCharts(project.Database(), owner, kPreConditionRefs, "STATE", semantic));
 }
 
-OdxTableElement* TableOf(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* table)
+OdxTableElement* TableOf(LoadedProject& project, const DiagLayer& layer, const XmlNode* table)
 {
     return table ? TableElement::For(project, layer, table) : nullptr;
 }
 
-OdxNamedList* ProtocolParameterListOf(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* protStack)
+OdxNamedList* ProtocolParameterListOf(LoadedProject& project, const DiagLayer& layer, const XmlNode* protStack)
 {
     return ProtocolParameterElement::ListFor(project, layer, protStack);
 }

@@ -25,7 +25,7 @@ NamedList* LoadedProject::BuildVehicleInformations()
         texts.shortName = m_longName;
         list->Add(m_longName, m_store.Make<VehicleInfoElement>(*this, std::move(texts), nullptr));
     }
-    for (const TiXmlElement* information : informations) {
+    for (const XmlNode* information : informations) {
         ElementTexts texts = TextsOf(information);
         const std::string name = texts.shortName;
         if (!name.empty())
@@ -46,18 +46,18 @@ LoadedProject::ElementCache::~ElementCache()
     }
 }
 
-LoadedProject::ElementCache::NodeEntry* LoadedProject::ElementCache::OnList(const CacheKey& key, const TiXmlNode& node,
+LoadedProject::ElementCache::NodeEntry* LoadedProject::ElementCache::OnList(const CacheKey& key, const XmlNode& node,
                                                                             std::size_t& listed)
 {
     listed = 0;
-    for (auto* entry = static_cast<NodeEntry*>(const_cast<TiXmlNode&>(node).GetUserData()); entry;
+    for (auto* entry = static_cast<NodeEntry*>(const_cast<XmlNode&>(node).GetUserData()); entry;
          entry = entry->next, ++listed)
         if (entry->kind == key.kind && entry->key1 == key.key1)
             return entry;
     return nullptr;
 }
 
-void* LoadedProject::ElementCache::Find(const CacheKey& key, const TiXmlNode* node) const
+void* LoadedProject::ElementCache::Find(const CacheKey& key, const XmlNode* node) const
 {
     if (node) {
         std::size_t listed;
@@ -69,7 +69,7 @@ void* LoadedProject::ElementCache::Find(const CacheKey& key, const TiXmlNode* no
     return FindInTable(key);
 }
 
-void* LoadedProject::ElementCache::Insert(const CacheKey& key, const TiXmlNode* node, void* element)
+void* LoadedProject::ElementCache::Insert(const CacheKey& key, const XmlNode* node, void* element)
 {
     if (node) {
         std::size_t listed;
@@ -81,7 +81,7 @@ void* LoadedProject::ElementCache::Insert(const CacheKey& key, const TiXmlNode* 
                 m_entries.emplace_back(new NodeEntry[kBlockEntries]);
                 m_lastBlockUsed = 0;
             }
-            TiXmlNode& owner = const_cast<TiXmlNode&>(*node);
+            XmlNode& owner = const_cast<XmlNode&>(*node);
             NodeEntry* entry = &m_entries.back()[m_lastBlockUsed++];
             *entry = NodeEntry{key.kind, key.key1, element, static_cast<NodeEntry*>(owner.GetUserData())};
             owner.SetUserData(entry);

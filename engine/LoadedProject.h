@@ -12,7 +12,7 @@
 #include <type_traits>
 #include <vector>
 
-#include <tinyxml.h>
+#include "engine/XmlNode.h"
 
 #include "engine/ElementStore.h"
 #include "engine/NamedList.h"
@@ -47,9 +47,9 @@ public:
     T* ElementFor(const void* key1, Key2 key2, Make make)
     {
         const CacheKey key{KindTag<T>(), key1, key2};
-        const TiXmlNode* node = nullptr;
-        if constexpr (std::is_pointer<Key2>::value && std::is_convertible<Key2, const TiXmlNode*>::value)
-            node = key2;
+        const XmlNode* node = nullptr;
+        if constexpr (std::is_pointer<Key2>::value && std::is_convertible<Key2, const XmlNode*>::value)
+            node = key2 && key2->KeepsUserData() ? key2 : nullptr;
         {
             std::lock_guard<std::mutex> lock(m_cacheMutex);
             if (void* found = m_cache.Find(key, node))
@@ -100,10 +100,10 @@ private:
 
         // The element kept under the key, or null; `node` is the key's second part when it
         // is a node, else null.
-        void* Find(const CacheKey& key, const TiXmlNode* node) const;
+        void* Find(const CacheKey& key, const XmlNode* node) const;
         // The element kept under the key, or null after keeping `element` under it; the cache
         // deletes what it keeps as its kind says.
-        void* Insert(const CacheKey& key, const TiXmlNode* node, void* element);
+        void* Insert(const CacheKey& key, const XmlNode* node, void* element);
 
     private:
         struct Slot {
@@ -121,7 +121,7 @@ private:
 
         // The entry on the node's list kept under the key, or null; `listed` counts the entries
         // before it, or all of them.
-        static NodeEntry* OnList(const CacheKey& key, const TiXmlNode& node, std::size_t& listed);
+        static NodeEntry* OnList(const CacheKey& key, const XmlNode& node, std::size_t& listed);
         void* FindInTable(const CacheKey& key) const;
         void* InsertInTable(const CacheKey& key, void* element);
         std::size_t SlotOf(const CacheKey& key) const;

@@ -38,19 +38,19 @@ const DiagLayer* InheritedProtocol(const DiagLayer& layer, std::unordered_set<co
 
 }  // namespace
 
-LogicalLinkElement::LogicalLinkElement(LoadedProject& project, ElementTexts texts, const TiXmlElement* element,
+LogicalLinkElement::LogicalLinkElement(LoadedProject& project, ElementTexts texts, const XmlNode* element,
                                        const DiagLayer* location)
     : NamedElement<OdxLogicalLinkElement>(std::move(texts)), m_project(project), m_element(element),
       m_location(location)
 {
 }
 
-const DiagLayer* LogicalLinkElement::LocationOf(const OdxDatabase& database, const TiXmlElement* logicalLink)
+const DiagLayer* LogicalLinkElement::LocationOf(const OdxDatabase& database, const XmlNode* logicalLink)
 {
     static const char* const kReferencePaths[] = {"BASE-VARIANT-REF", "ECU-PROXY-REFS/ECU-PROXY-REF",
                                                   "ECU-PROXY-REF", "FUNCTIONAL-GROUP-REF", "PROTOCOL-REF"};
     for (const char* path : kReferencePaths)
-        for (const TiXmlElement* reference : ElementsAt(logicalLink, path))
+        for (const XmlNode* reference : ElementsAt(logicalLink, path))
             if (const DiagLayer* layer = database.Ids().ResolveLayer(reference))
                 return layer;
     return nullptr;
@@ -71,7 +71,7 @@ OdxProtocolStackElement* LogicalLinkElement::GetProtocolStack()
 {
     m_stackOnce.Call([this] {
         // The location's COMPARAM-REFs give the stack's parameters their values.
-        const TiXmlElement* stack = m_location ? FindProtocolStack() : nullptr;
+        const XmlNode* stack = m_location ? FindProtocolStack() : nullptr;
         if (stack)
             m_stack = ProtocolStackElement::For(m_project, *m_location, stack);
     });
@@ -81,7 +81,7 @@ OdxProtocolStackElement* LogicalLinkElement::GetProtocolStack()
 const DiagLayer* LogicalLinkElement::ProtocolLayer() const
 {
     const OdxDatabase& database = m_project.Database();
-    if (const TiXmlElement* reference = Child(m_element, "PROTOCOL-REF")) {
+    if (const XmlNode* reference = Child(m_element, "PROTOCOL-REF")) {
         const DiagLayer* layer = database.Ids().ResolveLayer(reference);
         if (layer && layer->Type() == LayerType::Protocol)
             return layer;
@@ -94,30 +94,30 @@ const DiagLayer* LogicalLinkElement::ProtocolLayer() const
     return InheritedProtocol(*m_location, seen);
 }
 
-const TiXmlElement* LogicalLinkElement::FindProtocolStack() const
+const XmlNode* LogicalLinkElement::FindProtocolStack() const
 {
     const DiagLayer* protocol = ProtocolLayer();
     if (!protocol)
         return nullptr;
     const OdxDatabase& database = m_project.Database();
-    const TiXmlElement* comparamSpec = database.Ids().Resolve(Child(protocol->Element(), "COMPARAM-SPEC-REF"));
-    const std::vector<const TiXmlElement*> stacks = ElementsAt(comparamSpec, "PROT-STACKS/PROT-STACK");
+    const XmlNode* comparamSpec = database.Ids().Resolve(Child(protocol->Element(), "COMPARAM-SPEC-REF"));
+    const std::vector<const XmlNode*> stacks = ElementsAt(comparamSpec, "PROT-STACKS/PROT-STACK");
     if (stacks.empty())
         return nullptr;
 
-    for (const TiXmlElement* owner : {m_element, protocol->Element()}) {
-        const TiXmlElement* snref = Child(owner, "PROT-STACK-SNREF");
+    for (const XmlNode* owner : {m_element, protocol->Element()}) {
+        const XmlNode* snref = Child(owner, "PROT-STACK-SNREF");
         if (!snref)
             continue;
         const std::string name = Attribute(snref, "SHORT-NAME");
-        for (const TiXmlElement* stack : stacks)
+        for (const XmlNode* stack : stacks)
             if (ShortNameOf(stack) == name)
                 return stack;
     }
     // The physical link the link runs on names its type.
-    if (const TiXmlElement* physical = Child(m_element, "PHYSICAL-VEHICLE-LINK-REF")) {
+    if (const XmlNode* physical = Child(m_element, "PHYSICAL-VEHICLE-LINK-REF")) {
         const std::string linkType = ChildText(database.Ids().Resolve(physical), "TYPE");
-        for (const TiXmlElement* stack : stacks)
+        for (const XmlNode* stack : stacks)
             if (!linkType.empty() && ChildText(stack, "PHYSICAL-LINK-TYPE") == linkType)
                 return stack;
     }

@@ -5,7 +5,7 @@
 #define MCD_ENGINE_LOGICALLINKELEMENT_H
 
 
-#include <tinyxml.h>
+#include "engine/XmlNode.h"
 
 #include "engine/NamedElement.h"
 #include "engine/OnceFlag.h"
@@ -20,7 +20,7 @@ class OdxDatabase;
 class LogicalLinkElement final : public NamedElement<OdxLogicalLinkElement> {
 public:
     // `element` is the LOGICAL-LINK, null for a made link; `location` may be null.
-    LogicalLinkElement(LoadedProject& project, ElementTexts texts, const TiXmlElement* element,
+    LogicalLinkElement(LoadedProject& project, ElementTexts texts, const XmlNode* element,
                        const DiagLayer* location);
 
     // The location of the link's layer; null when the link leads to none.
@@ -36,7 +36,7 @@ public:
     std::int32_t PassThroughA() override { return 0; }
     std::int32_t PassThroughB() override { return 0; }
 
-    const TiXmlElement* Element() const { return m_element; }
+    const XmlNode* Element() const { return m_element; }
     const DiagLayer* Location() const { return m_location; }
 
     // The link's protocol layer: the PROTOCOL its PROTOCOL-REF names, else the location when it
@@ -46,13 +46,13 @@ public:
 
     // The layer a LOGICAL-LINK leads to: the first of its BASE-VARIANT-REF, ECU-PROXY-REFs,
     // FUNCTIONAL-GROUP-REF and PROTOCOL-REF that names a layer; null when none does.
-    static const DiagLayer* LocationOf(const OdxDatabase& database, const TiXmlElement* logicalLink);
+    static const DiagLayer* LocationOf(const OdxDatabase& database, const XmlNode* logicalLink);
 
 private:
-    const TiXmlElement* FindProtocolStack() const;
+    const XmlNode* FindProtocolStack() const;
 
     LoadedProject& m_project;
-    const TiXmlElement* m_element;
+    const XmlNode* m_element;
     const DiagLayer* m_location;
     OnceFlag m_stackOnce;
     OdxProtocolStackElement* m_stack = nullptr;

@@ -11,7 +11,7 @@ namespace {
 
 // Whether the element name is the literal: its length first, then its bytes.
 template <std::size_t N>
-bool IsNamed(const std::string& name, const char (&literal)[N])
+bool IsNamed(std::string_view name, const char (&literal)[N])
 {
     return name.size() == N - 1 && std::memcmp(name.data(), literal, N - 1) == 0;
 }
@@ -24,18 +24,18 @@ const std::string& NoText()
     return none;
 }
 
-ElementTexts TextsOf(const TiXmlElement* element)
+ElementTexts TextsOf(const XmlNode* element)
 {
     ElementTexts texts;
     if (!element)
         return texts;
     // One pass over the children, each text from the first child of its name, until all three are found.
-    const TiXmlElement* shortName = nullptr;
-    const TiXmlElement* longName = nullptr;
-    const TiXmlElement* description = nullptr;
-    for (const TiXmlElement* child = element->FirstChildElement(); child && !(shortName && longName && description);
+    const XmlNode* shortName = nullptr;
+    const XmlNode* longName = nullptr;
+    const XmlNode* description = nullptr;
+    for (const XmlNode* child = element->FirstChildElement(); child && !(shortName && longName && description);
          child = child->NextSiblingElement()) {
-        const std::string& name = child->ValueStr();
+        const std::string_view name = child->ValueStr();
         if (!shortName && IsNamed(name, "SHORT-NAME"))
             shortName = child;
         else if (!longName && IsNamed(name, "LONG-NAME"))

@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include <tinyxml.h>
+#include "engine/XmlNode.h"
 
 #include "engine/EngineText.h"
 
@@ -22,7 +22,7 @@ struct ElementTexts {
 };
 
 // SHORT-NAME, LONG-NAME and the flattened DESC of an ODX element; empty texts for null.
-ElementTexts TextsOf(const TiXmlElement* element);
+ElementTexts TextsOf(const XmlNode* element);
 
 // The empty text, for elements without a long name or description.
 const std::string& NoText();

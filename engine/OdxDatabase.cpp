@@ -44,9 +44,9 @@ void OdxDatabase::TreeBuilt(std::size_t document) const
     slot.tree.store(built.xml.get(), std::memory_order_release);
 }
 
-const TiXmlDocument& OdxDatabase::Tree(std::size_t document) const
+const XmlDocument& OdxDatabase::Tree(std::size_t document) const
 {
-    if (const TiXmlDocument* tree = BuiltTree(document))
+    if (const XmlDocument* tree = BuiltTree(document))
         return *tree;
     BuildStep(document, [&](OdxDocument& built) {
         if (!built.xml) {
@@ -57,7 +57,7 @@ const TiXmlDocument& OdxDatabase::Tree(std::size_t document) const
     return *BuiltTree(document);
 }
 
-const TiXmlElement* OdxDatabase::LayerElement(std::size_t document, std::uint32_t layer) const
+const XmlNode* OdxDatabase::LayerElement(std::size_t document, std::uint32_t layer) const
 {
     Tree(document);
     std::atomic<bool>& built = m_trees[document].layerBuilt[layer];
@@ -69,7 +69,7 @@ const TiXmlElement* OdxDatabase::LayerElement(std::size_t document, std::uint32_
     return m_documents[document].outline.layerElements[layer];
 }
 
-const TiXmlElement* OdxDatabase::IdElement(std::size_t document, std::uint32_t id) const
+const XmlNode* OdxDatabase::IdElement(std::size_t document, std::uint32_t id) const
 {
     // An element inside a layer, or the layer's own, comes with the layer's content.
     const OdxOutline::Id& entry = m_documents[document].outline.ids[id];
@@ -86,9 +86,9 @@ const DiagLayer* OdxDatabase::FindLayer(const std::string& shortName) const
     return found == m_layerByName.end() ? nullptr : found->second;
 }
 
-std::vector<const TiXmlElement*> OdxDatabase::VehicleInformations() const
+std::vector<const XmlNode*> OdxDatabase::VehicleInformations() const
 {
-    std::vector<const TiXmlElement*> informations;
+    std::vector<const XmlNode*> informations;
     for (std::size_t i = 0; i < m_documents.size(); ++i) {
         if (m_documents[i].outline.vehicleInformations == 0)
             continue;

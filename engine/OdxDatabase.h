@@ -14,7 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include <tinyxml.h>
+#include "engine/XmlNode.h"
 
 #include "engine/DiagLayer.h"
 #include "engine/EngineLog.h"
@@ -36,17 +36,17 @@ public:
     // The tree of a document, built on the first call (thread-safe) and kept; a layer's content
     // is built when the layer's element is first asked for. Throws CBaseException naming the
     // file (and logs it) when it cannot be built.
-    const TiXmlDocument& Tree(std::size_t document) const;
+    const XmlDocument& Tree(std::size_t document) const;
 
     // The tree when it is built, else null; builds nothing.
-    const TiXmlDocument* BuiltTree(std::size_t document) const
+    const XmlDocument* BuiltTree(std::size_t document) const
     {
         return m_trees[document].tree.load(std::memory_order_acquire);
     }
 
     // The element of an outline's layer or ID, built whole (a layer holding the ID too).
-    const TiXmlElement* LayerElement(std::size_t document, std::uint32_t layer) const;
-    const TiXmlElement* IdElement(std::size_t document, std::uint32_t id) const;
+    const XmlNode* LayerElement(std::size_t document, std::uint32_t layer) const;
+    const XmlNode* IdElement(std::size_t document, std::uint32_t id) const;
 
     const IdIndex& Ids() const { return *m_ids; }
 
@@ -64,7 +64,7 @@ public:
 
     // Every VEHICLE-INFO-SPEC/VEHICLE-INFORMATIONS/VEHICLE-INFORMATION, in document order; builds
     // the documents that hold them.
-    std::vector<const TiXmlElement*> VehicleInformations() const;
+    std::vector<const XmlNode*> VehicleInformations() const;
 
     // Serialises the building of layer views (held again while a view builds its parents').
     std::recursive_mutex& ViewMutex() const { return m_viewMutex; }
@@ -72,7 +72,7 @@ public:
 private:
     struct TreeSlot {
         std::mutex mutex;  // held while the tree or a part of it builds
-        std::atomic<const TiXmlDocument*> tree{nullptr};
+        std::atomic<const XmlDocument*> tree{nullptr};
         std::unique_ptr<std::atomic<bool>[]> layerBuilt;  // per layer of the outline
     };
 

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <sstream>
 
+#include <tinyxml.h>
+
 #include "engine/XmlTreeBuilder.h"
 #include "engine/api/OdxException.h"
 
@@ -18,14 +20,19 @@ long LineAt(const std::string& text, std::size_t offset)
 
 }  // namespace
 
-std::unique_ptr<TiXmlDocument> ParseXml(const std::string& text, const std::string& name)
+std::unique_ptr<XmlDocument> ParseXml(const std::string& text, const std::string& name)
 {
-    if (std::unique_ptr<TiXmlDocument> document = XmlTreeBuilder::Build(text, name))
+    if (std::unique_ptr<XmlDocument> document = XmlTreeBuilder::Build(text, name))
         return document;
     return ParseXmlWithTinyXml(text, name);
 }
 
-std::unique_ptr<TiXmlDocument> ParseXmlWithTinyXml(const std::string& text, const std::string& name)
+std::unique_ptr<XmlDocument> ParseXmlWithTinyXml(const std::string& text, const std::string& name)
+{
+    return XmlDocument::FromTinyXml(*TinyXmlTree(text, name));
+}
+
+std::unique_ptr<TiXmlDocument> TinyXmlTree(const std::string& text, const std::string& name)
 {
     const XmlPreScanResult scan = PreScanXml(text);
     if (scan.kind != XmlPreScanResult::Accepted) {

@@ -10,16 +10,17 @@
 #include <memory>
 #include <string>
 
-#include <tinyxml.h>
-
 #include "engine/OdxOutline.h"
+#include "engine/XmlNode.h"
 #include "engine/XmlPreScan.h"
+
+class TiXmlDocument;
 
 namespace engine {
 
 struct OdxDocument {
     std::string name;
-    std::unique_ptr<TiXmlDocument> xml;  // null until built
+    std::unique_ptr<XmlDocument> xml;  // null until built
     std::string text;                    // until the tree and most contents are built
     OdxOutline outline;                  // with its elements once built
     // The layers' contents to leave out of the tree, as the scan noted them; once the tree is
@@ -47,10 +48,13 @@ void BuildOdxLayer(OdxDocument& document, std::uint32_t layer);
 // it is not well-formed XML, or the line of the element that nests deeper than kMaxXmlDepth or
 // carries more than kMaxXmlAttributes attributes (refused before TinyXML sees the text).
 // XmlTreeBuilder builds the tree where it can; everything else goes to ParseXmlWithTinyXml.
-std::unique_ptr<TiXmlDocument> ParseXml(const std::string& text, const std::string& name);
+std::unique_ptr<XmlDocument> ParseXml(const std::string& text, const std::string& name);
 
 // The same through the pass before TinyXML and TinyXML's own parser, for every text.
-std::unique_ptr<TiXmlDocument> ParseXmlWithTinyXml(const std::string& text, const std::string& name);
+std::unique_ptr<XmlDocument> ParseXmlWithTinyXml(const std::string& text, const std::string& name);
+
+// TinyXML's own tree of the text, checked and refused as ParseXmlWithTinyXml does.
+std::unique_ptr<TiXmlDocument> TinyXmlTree(const std::string& text, const std::string& name);
 
 // Whether the document's root element is ODX.
 inline bool HasOdxRoot(const OdxDocument& document) { return document.outline.root == "ODX"; }

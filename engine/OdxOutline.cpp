@@ -31,7 +31,7 @@ class OutlineReader final : public XmlScanSink {
 public:
     explicit OutlineReader(OdxOutline& outline) : m_outline(outline) {}
 
-    void StartElement(std::string_view name, const TiXmlElement* element) override
+    void StartElement(std::string_view name, const XmlNode* element) override
     {
         const std::size_t depth = m_open.size();
         if (m_done || (depth == 0 && m_rootSeen)) {
@@ -163,7 +163,7 @@ private:
     std::vector<Open> m_open;
     bool m_rootSeen = false;
     bool m_done = false;
-    const TiXmlElement* m_element = nullptr;
+    const XmlNode* m_element = nullptr;
     std::uint32_t m_container = OdxOutline::kNone;
     std::uint32_t m_layer = OdxOutline::kNone;
     std::string* m_capture = nullptr;  // the SHORT-NAME being read goes there
@@ -174,7 +174,7 @@ private:
 // The elements with an ID attribute, in document order.
 class IdElements final : public XmlScanSink {
 public:
-    void StartElement(std::string_view, const TiXmlElement* element) override { m_element = element; }
+    void StartElement(std::string_view, const XmlNode* element) override { m_element = element; }
     void Attribute(std::string_view name, std::string_view) override
     {
         if (name == "ID")
@@ -183,10 +183,10 @@ public:
     void Text(std::string_view) override {}
     void EndElement() override {}
 
-    std::vector<const TiXmlElement*> elements;
+    std::vector<const XmlNode*> elements;
 
 private:
-    const TiXmlElement* m_element = nullptr;
+    const XmlNode* m_element = nullptr;
 };
 
 [[noreturn]] void ReadOtherwise(const std::string& name, int row = 1)
@@ -203,7 +203,7 @@ bool ScanOutline(const std::string& text, OdxOutline& outline, std::vector<XmlPe
     return XmlTreeBuilder::Scan(text, reader, &pending);
 }
 
-OdxOutline OutlineOf(const TiXmlDocument& document)
+OdxOutline OutlineOf(const XmlDocument& document)
 {
     OdxOutline outline;
     OutlineReader reader(outline);
@@ -211,13 +211,13 @@ OdxOutline OutlineOf(const TiXmlDocument& document)
     return outline;
 }
 
-std::unique_ptr<TiXmlDocument> BuildOutlinedTree(const std::string& text, const std::string& name, OdxOutline& outline,
+std::unique_ptr<XmlDocument> BuildOutlinedTree(const std::string& text, const std::string& name, OdxOutline& outline,
                                                  std::vector<XmlPendingContent>& pending)
 {
     OdxOutline built;
     OutlineReader reader(built);
     std::vector<XmlPendingContent> skipped = std::move(pending);
-    std::unique_ptr<TiXmlDocument> tree = XmlTreeBuilder::BuildSkeleton(text, name, reader, skipped);
+    std::unique_ptr<XmlDocument> tree = XmlTreeBuilder::BuildSkeleton(text, name, reader, skipped);
     if (!tree) {
         // What the builder leaves to TinyXML is built whole, or refused with TinyXML's error.
         tree = ParseXmlWithTinyXml(text, name);

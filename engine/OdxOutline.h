@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include <tinyxml.h>
+#include "engine/XmlNode.h"
 
 #include "engine/DiagLayer.h"
 #include "engine/XmlTreeBuilder.h"
@@ -46,9 +46,9 @@ struct OdxOutline {
     std::size_t vehicleInformations = 0;  // VEHICLE-INFO-SPEC/VEHICLE-INFORMATIONS/VEHICLE-INFORMATION
 
     // From a replay: the elements of `ids`, `layers` and the VEHICLE-INFORMATIONs.
-    std::vector<const TiXmlElement*> idElements;
-    std::vector<const TiXmlElement*> layerElements;
-    std::vector<const TiXmlElement*> vehicleElements;
+    std::vector<const XmlNode*> idElements;
+    std::vector<const XmlNode*> layerElements;
+    std::vector<const XmlNode*> vehicleElements;
 
     std::string_view IdText(const Id& id) const { return std::string_view(idTexts).substr(id.offset, id.length); }
 };
@@ -58,14 +58,14 @@ struct OdxOutline {
 bool ScanOutline(const std::string& text, OdxOutline& outline, std::vector<XmlPendingContent>& pending);
 
 // The outline of a built tree, with its elements.
-OdxOutline OutlineOf(const TiXmlDocument& document);
+OdxOutline OutlineOf(const XmlDocument& document);
 
 // The tree of a text whose outline a scan read, built without the layers' contents the scan
 // noted in `pending` (or whole by TinyXML where the tree builder leaves the text to it): the
 // outline gets the elements of the tree, and `pending` one entry per layer instead, with the
 // element left without its content or none for a layer built whole. Throws CBaseException naming
 // the file when the tree cannot be built or is not what the scan read.
-std::unique_ptr<TiXmlDocument> BuildOutlinedTree(const std::string& text, const std::string& name, OdxOutline& outline,
+std::unique_ptr<XmlDocument> BuildOutlinedTree(const std::string& text, const std::string& name, OdxOutline& outline,
                                                  std::vector<XmlPendingContent>& pending);
 
 // Builds the content of a layer that BuildOutlinedTree left pending, from the text it read or

@@ -18,7 +18,7 @@ bool IsBlockMarkup(std::string_view name)
     return false;
 }
 
-const TiXmlElement* Child(const TiXmlElement* parent, const char* name)
+const XmlNode* Child(const XmlNode* parent, const char* name)
 {
     return parent ? parent->FirstChildElement(name) : nullptr;
 }
@@ -30,23 +30,23 @@ constexpr std::size_t kInlineSteps = 8;
 
 // Appends the elements reached from `element` along `steps[step..count)`, depth first
 // (which is document order for every step).
-void CollectAt(const TiXmlElement* element, const char* const* steps, std::size_t step, std::size_t count,
-               std::vector<const TiXmlElement*>& found)
+void CollectAt(const XmlNode* element, const char* const* steps, std::size_t step, std::size_t count,
+               std::vector<const XmlNode*>& found)
 {
     if (step == count) {
         found.push_back(element);
         return;
     }
-    for (const TiXmlElement* child = element->FirstChildElement(steps[step]); child;
+    for (const XmlNode* child = element->FirstChildElement(steps[step]); child;
          child = child->NextSiblingElement(steps[step]))
         CollectAt(child, steps, step + 1, count, found);
 }
 
 }  // namespace
 
-std::vector<const TiXmlElement*> ElementsAt(const TiXmlElement* parent, const std::string& path)
+std::vector<const XmlNode*> ElementsAt(const XmlNode* parent, const std::string& path)
 {
-    std::vector<const TiXmlElement*> found;
+    std::vector<const XmlNode*> found;
     if (!parent)
         return found;
     // The steps as NUL-terminated names inside one copy of the path.
@@ -68,7 +68,7 @@ std::vector<const TiXmlElement*> ElementsAt(const TiXmlElement* parent, const st
     return found;
 }
 
-std::string Attribute(const TiXmlElement* element, const char* name)
+std::string Attribute(const XmlNode* element, const char* name)
 {
     if (!element)
         return std::string();
@@ -76,39 +76,42 @@ std::string Attribute(const TiXmlElement* element, const char* name)
     return value ? std::string(value) : std::string();
 }
 
-std::string FlatText(const TiXmlElement* element)
+std::string FlatText(const XmlNode* element)
 {
     if (!element)
         return std::string();
     // Most elements hold one text and nothing else.
-    const TiXmlNode* first = element->FirstChild();
+    const XmlNode* first = element->FirstChild();
     if (!first)
         return std::string();
-    if (first == element->LastChild())
-        if (const TiXmlText* only = first->ToText())
+    if (!first->NextSibling())
+        if (const XmlNode* only = first->ToText())
             return CollapseWhitespace(only->ValueStr());
     std::string text;
-    // Depth-first without recursion: each entry is a node still to visit.
-    std::vector<const TiXmlNode*> pending;
-    for (const TiXmlNode* child = element->LastChild(); child; child = child->PreviousSibling())
-        pending.push_back(child);
-    while (!pending.empty()) {
-        const TiXmlNode* node = pending.back();
-        pending.pop_back();
-        if (const TiXmlText* textNode = node->ToText()) {
-            text += textNode->ValueStr();
-        } else if (const TiXmlElement* markup = node->ToElement()) {
-            if (IsBlockMarkup(markup->ValueStr()))
+    // Depth first without recursion: down to each node's first child, then on to its next
+    // sibling or to the next sibling of the nearest enclosing node that has one.
+    const XmlNode* node = first;
+    while (node) {
+        if (node->ToText()) {
+            text += node->ValueStr();
+        } else if (node->ToElement()) {
+            if (IsBlockMarkup(node->ValueStr()))
                 text += ' ';
-            for (const TiXmlNode* child = markup->LastChild(); child; child = child->PreviousSibling())
-                pending.push_back(child);
+            if (node->FirstChild()) {
+                node = node->FirstChild();
+                continue;
+            }
         }
+        while (node && !node->NextSibling())
+            node = node->Parent() == element ? nullptr : node->Parent();
+        if (node)
+            node = node->NextSibling();
     }
     return CollapseWhitespace(text);
 }
 
-std::string ChildText(const TiXmlElement* parent, const char* name) { return FlatText(Child(parent, name)); }
+std::string ChildText(const XmlNode* parent, const char* name) { return FlatText(Child(parent, name)); }
 
-std::string ElementName(const TiXmlElement* element) { return element ? element->ValueStr() : std::string(); }
+std::string ElementName(const XmlNode* element) { return element ? std::string(element->ValueStr()) : std::string(); }
 
 }  // namespace engine

@@ -7,34 +7,34 @@
 #include <string_view>
 #include <vector>
 
-#include <tinyxml.h>
+#include "engine/XmlNode.h"
 
 namespace engine {
 
 // The first child element of that name, or null (also for a null parent).
-const TiXmlElement* Child(const TiXmlElement* parent, const char* name);
+const XmlNode* Child(const XmlNode* parent, const char* name);
 
 // Every element reached from `parent` along `path` ("A/B/C", each step a child name), in
 // document order; every repetition of a step is followed.
-std::vector<const TiXmlElement*> ElementsAt(const TiXmlElement* parent, const std::string& path);
+std::vector<const XmlNode*> ElementsAt(const XmlNode* parent, const std::string& path);
 
 // The attribute's value, or an empty text.
-std::string Attribute(const TiXmlElement* element, const char* name);
+std::string Attribute(const XmlNode* element, const char* name);
 
 // The element's text content with tags stripped and whitespace collapsed; block-level
 // markup (p, br, li, ...) separates words.
-std::string FlatText(const TiXmlElement* element);
+std::string FlatText(const XmlNode* element);
 
 // Whether an element of that name inside a text starts a block (FlatText puts a space there).
 bool IsBlockMarkup(std::string_view name);
 
 // The flattened text of the named child, or an empty text.
-std::string ChildText(const TiXmlElement* parent, const char* name);
+std::string ChildText(const XmlNode* parent, const char* name);
 
-inline std::string ShortNameOf(const TiXmlElement* element) { return ChildText(element, "SHORT-NAME"); }
+inline std::string ShortNameOf(const XmlNode* element) { return ChildText(element, "SHORT-NAME"); }
 
 // The element's name, or an empty text for null.
-std::string ElementName(const TiXmlElement* element);
+std::string ElementName(const XmlNode* element);
 
 }  // namespace engine
 

@@ -19,15 +19,15 @@ constexpr std::int32_t kUnsignedType = 11;  // A_UINT32
 
 }  // namespace
 
-const TiXmlElement* LengthKeyParam(const DiagLayer& layer, const TiXmlElement* dataObject, const TiXmlElement* param)
+const XmlNode* LengthKeyParam(const DiagLayer& layer, const XmlNode* dataObject, const XmlNode* param)
 {
-    const TiXmlElement* coded = Child(dataObject ? dataObject : param, "DIAG-CODED-TYPE");
+    const XmlNode* coded = Child(dataObject ? dataObject : param, "DIAG-CODED-TYPE");
     if (Attribute(coded, "xsi:type") != "PARAM-LENGTH-INFO-TYPE")
         return nullptr;
-    const TiXmlElement* reference = Child(coded, "LENGTH-KEY-REF");
+    const XmlNode* reference = Child(coded, "LENGTH-KEY-REF");
     const std::string id = Attribute(reference, "ID-REF");
-    const TiXmlNode* message = param->Parent();
-    for (const TiXmlElement* sibling = message->FirstChildElement("PARAM"); sibling;
+    const XmlNode* message = param->Parent();
+    for (const XmlNode* sibling = message->FirstChildElement("PARAM"); sibling;
          sibling = sibling->NextSiblingElement("PARAM"))
         if (!id.empty() && Attribute(sibling, "ID") == id)
             return sibling;
@@ -37,13 +37,13 @@ const TiXmlElement* LengthKeyParam(const DiagLayer& layer, const TiXmlElement* d
 }
 
 ResponseParameterElement::ResponseParameterElement(LoadedProject& project, const DiagLayer& layer,
-                                                   const TiXmlElement* param)
+                                                   const XmlNode* param)
     : ParamRefElement(project, layer, param)
 {
     const char* type = param->Attribute("xsi:type");
     if (type && std::strcmp(type, "NRC-CONST") == 0) {
         const CodedType coded = ReadCodedType(Child(param, "DIAG-CODED-TYPE"));
-        for (const TiXmlElement* value : ElementsAt(param, "CODED-VALUES/CODED-VALUE")) {
+        for (const XmlNode* value : ElementsAt(param, "CODED-VALUES/CODED-VALUE")) {
             if (m_values.size() == kMaxNrcConstValues)
                 break;
             const std::string text = FlatText(value);

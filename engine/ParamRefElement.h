@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include <tinyxml.h>
+#include "engine/XmlNode.h"
 
 #include "engine/LoadedProject.h"
 #include "engine/NamedElement.h"
@@ -25,7 +25,7 @@ class DiagLayer;
 // The PARAM of the same message that the LENGTH-KEY-REF of the PARAM's data object (as the
 // layer sees it) names in a DIAG-CODED-TYPE of PARAM-LENGTH-INFO-TYPE, or null; an unmatched
 // reference is logged.
-const TiXmlElement* LengthKeyParam(const DiagLayer& layer, const TiXmlElement* dataObject, const TiXmlElement* param);
+const XmlNode* LengthKeyParam(const DiagLayer& layer, const XmlNode* dataObject, const XmlNode* param);
 
 // What request and response parameters share; `Self` is the concrete class. A PARAM with a
 // name of its own gives its names through its parameter element, made with it; one without
@@ -34,7 +34,7 @@ const TiXmlElement* LengthKeyParam(const DiagLayer& layer, const TiXmlElement* d
 template <class Kind, class Self>
 class ParamRefElement : public Kind {
 public:
-    ParamRefElement(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* param)
+    ParamRefElement(LoadedProject& project, const DiagLayer& layer, const XmlNode* param)
         : m_project(project), m_layer(layer), m_param(param)
     {
         ElementTexts texts = TextsOf(param);
@@ -45,7 +45,7 @@ public:
     }
 
     // The element of the PARAM seen from `layer`: the same on every call.
-    static Self* For(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* param)
+    static Self* For(LoadedProject& project, const DiagLayer& layer, const XmlNode* param)
     {
         return project.ElementFor<Self>(&layer, param,
                                         [&] { return std::make_unique<Self>(project, layer, param); });
@@ -84,8 +84,8 @@ public:
     Kind* GetLengthKey() override
     {
         m_lengthKeyOnce.Call([this] {
-            OdxParameterElement* parameter = GetParameter();
-            const TiXmlElement* key = LengthKeyParam(m_layer, parameter ? parameter->GetXmlElement() : nullptr, m_param);
+            ParameterElement* parameter = m_parameter ? m_parameter : ParameterOf(m_project, m_layer, m_param);
+            const XmlNode* key = LengthKeyParam(m_layer, parameter->DataObjectNode(), m_param);
             if (key)
                 m_lengthKey = For(m_project, m_layer, key);
         });
@@ -98,7 +98,7 @@ public:
 private:
     LoadedProject& m_project;
     const DiagLayer& m_layer;
-    const TiXmlElement* m_param;
+    const XmlNode* m_param;
     ParameterElement* m_parameter = nullptr;
     std::unique_ptr<const ElementTexts> m_ownTexts;
     OnceFlag m_lengthKeyOnce;
@@ -115,7 +115,7 @@ class ResponseParameterElement final
     : public ParamRefElement<OdxResponseParameterElement, ResponseParameterElement> {
 public:
     // Reads the CODED-VALUEs of an NRC-CONST once.
-    ResponseParameterElement(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* param);
+    ResponseParameterElement(LoadedProject& project, const DiagLayer& layer, const XmlNode* param);
 
     // An NRC-CONST's coded values (type 11, decimal text; at most 100 of at most 255
     // characters); count 0 for other parameters. Never null.
@@ -128,16 +128,16 @@ private:
 
 // The PARAMs of a REQUEST or response, by short name (the first of a name wins); empty for none.
 template <class Element>
-NamedList* ParamRefList(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* message)
+NamedList* ParamRefList(LoadedProject& project, const DiagLayer& layer, const XmlNode* message)
 {
     NamedList* list = project.Store().Make<NamedList>();
-    const TiXmlElement* params = message ? message->FirstChildElement("PARAMS") : nullptr;
-    const TiXmlElement* first = params ? params->FirstChildElement("PARAM") : nullptr;
+    const XmlNode* params = message ? message->FirstChildElement("PARAMS") : nullptr;
+    const XmlNode* first = params ? params->FirstChildElement("PARAM") : nullptr;
     std::size_t count = 0;
-    for (const TiXmlElement* param = first; param; param = param->NextSiblingElement("PARAM"))
+    for (const XmlNode* param = first; param; param = param->NextSiblingElement("PARAM"))
         ++count;
     list->Reserve(count);
-    for (const TiXmlElement* param = first; param; param = param->NextSiblingElement("PARAM")) {
+    for (const XmlNode* param = first; param; param = param->NextSiblingElement("PARAM")) {
         Element* element = Element::For(project, layer, param);
         list->AddKept(element->ShortName(), element);
     }

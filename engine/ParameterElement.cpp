@@ -5,6 +5,8 @@
 #include <cstring>
 #include <memory>
 
+#include <tinyxml.h>
+
 #include "engine/ConstraintElement.h"
 #include "engine/DataObject.h"
 #include "engine/DiagLayer.h"
@@ -51,24 +53,24 @@ bool ParameterTypeOf(const char* xsiType, std::uint32_t& code)
 
 // The children of a PARAM that reading it needs, found in one pass (the first of each name).
 struct ParamChildren {
-    const TiXmlElement* bytePosition = nullptr;
-    const TiXmlElement* bitPosition = nullptr;
-    const TiXmlElement* dopRef = nullptr;
-    const TiXmlElement* dopSnref = nullptr;
-    const TiXmlElement* diagCodedType = nullptr;
+    const XmlNode* bytePosition = nullptr;
+    const XmlNode* bitPosition = nullptr;
+    const XmlNode* dopRef = nullptr;
+    const XmlNode* dopSnref = nullptr;
+    const XmlNode* diagCodedType = nullptr;
 
-    explicit ParamChildren(const TiXmlElement* param)
+    explicit ParamChildren(const XmlNode* param)
     {
         struct Wanted {
             std::string name;
-            const TiXmlElement* ParamChildren::*slot;
+            const XmlNode* ParamChildren::*slot;
         };
         static const Wanted kWanted[] = {
             {"BYTE-POSITION", &ParamChildren::bytePosition}, {"BIT-POSITION", &ParamChildren::bitPosition},
             {"DOP-REF", &ParamChildren::dopRef},             {"DOP-SNREF", &ParamChildren::dopSnref},
             {"DIAG-CODED-TYPE", &ParamChildren::diagCodedType},
         };
-        for (const TiXmlElement* child = param->FirstChildElement(); child; child = child->NextSiblingElement())
+        for (const XmlNode* child = param->FirstChildElement(); child; child = child->NextSiblingElement())
             for (const Wanted& wanted : kWanted)
                 if (child->ValueStr() == wanted.name) {
                     if (!(this->*wanted.slot))
@@ -78,31 +80,31 @@ struct ParamChildren {
     }
 };
 
-std::string Location(const TiXmlElement* node)
+std::string Location(const XmlNode* node)
 {
     return "\"" + ShortNameOf(node) + "\" at line " + std::to_string(node->Row());
 }
 
-const TiXmlElement* ParentElement(const TiXmlElement* node)
+const XmlNode* ParentElement(const XmlNode* node)
 {
-    const TiXmlNode* parent = node ? node->Parent() : nullptr;
+    const XmlNode* parent = node ? node->Parent() : nullptr;
     return parent ? parent->ToElement() : nullptr;
 }
 
 // The reference to a DATA-OBJECT-PROP below `holder` (DATA-OBJECT-PROP-REF or -SNREF), or null.
-const TiXmlElement* DataObjectPropReference(const TiXmlElement* holder)
+const XmlNode* DataObjectPropReference(const XmlNode* holder)
 {
-    if (const TiXmlElement* reference = Child(holder, "DATA-OBJECT-PROP-REF"))
+    if (const XmlNode* reference = Child(holder, "DATA-OBJECT-PROP-REF"))
         return reference;
     return Child(holder, "DATA-OBJECT-PROP-SNREF");
 }
 
 // The data object that a reference element names.
-const TiXmlElement* ResolveDataObjectReference(const DataScope& scope, const TiXmlElement* reference)
+const XmlNode* ResolveDataObjectReference(const DataScope& scope, const XmlNode* reference)
 {
     if (!reference)
         return nullptr;
-    const std::string& name = reference->ValueStr();
+    const std::string_view name = reference->ValueStr();
     if (name.size() > 6 && name.compare(name.size() - 6, 6, "-SNREF") == 0) {
         const LayerItem* item = name == "ENV-DATA-DESC-SNREF"
                                     ? scope.Layer().ResolveSnref(LayerItemKind::EnvDataDesc, reference)
@@ -136,10 +138,10 @@ bool SameKey(const std::string& key, const std::string& text)
 
 // Whether a key selects a CASE: within its limits as a number (OPEN excludes a limit, INFINITE
 // does not bound), or equal to a limit's text.
-bool CaseHolds(const TiXmlElement* muxCase, const std::string& key)
+bool CaseHolds(const XmlNode* muxCase, const std::string& key)
 {
-    const TiXmlElement* lower = Child(muxCase, "LOWER-LIMIT");
-    const TiXmlElement* upper = Child(muxCase, "UPPER-LIMIT");
+    const XmlNode* lower = Child(muxCase, "LOWER-LIMIT");
+    const XmlNode* upper = Child(muxCase, "UPPER-LIMIT");
     if (!upper)
         upper = lower;
     double value = 0;
@@ -185,7 +187,7 @@ struct DataObjectFacts {
     std::int32_t radix = 10;
 };
 
-std::unique_ptr<DataObjectFacts> ReadDataObjectFacts(const DataScope& scope, const TiXmlElement* dataObject)
+std::unique_ptr<DataObjectFacts> ReadDataObjectFacts(const DataScope& scope, const XmlNode* dataObject)
 {
     std::unique_ptr<DataObjectFacts> facts(new DataObjectFacts);
     LayerItemKind kind = LayerItemKind::DataObjectProp;
@@ -217,12 +219,12 @@ std::unique_ptr<DataObjectFacts> ReadDataObjectFacts(const DataScope& scope, con
 
 }  // namespace
 
-OdxParameterElement* ParameterOf(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* param)
+ParameterElement* ParameterOf(LoadedProject& project, const DiagLayer& layer, const XmlNode* param)
 {
     return ParameterElement::For(project, layer, param, ParameterSource::Param);
 }
 
-ParameterElement::ParameterElement(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* node,
+ParameterElement::ParameterElement(LoadedProject& project, const DiagLayer& layer, const XmlNode* node,
                                    ParameterSource source, ElementTexts texts)
     : NamedElement<OdxParameterElement>(std::move(texts)),
       m_project(project),
@@ -232,7 +234,7 @@ ParameterElement::ParameterElement(LoadedProject& project, const DiagLayer& laye
 {
 }
 
-ParameterElement* ParameterElement::For(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* node,
+ParameterElement* ParameterElement::For(LoadedProject& project, const DiagLayer& layer, const XmlNode* node,
                                         ParameterSource source)
 {
     if (!node)
@@ -248,7 +250,7 @@ ParameterElement* ParameterElement::For(LoadedProject& project, const DiagLayer&
     });
 }
 
-ParameterElement* ParameterElement::For(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* param,
+ParameterElement* ParameterElement::For(LoadedProject& project, const DiagLayer& layer, const XmlNode* param,
                                         ElementTexts texts)
 {
     if (texts.shortName.empty())
@@ -330,7 +332,7 @@ void ParameterElement::ReadParam(Facts& facts) const
 void ParameterElement::ReadDataObjectUse(Facts& facts) const
 {
     const DataScope scope(m_project.Database(), m_layer);
-    const TiXmlElement* place = ParentElement(m_node);
+    const XmlNode* place = ParentElement(m_node);
     facts.bytePosition = std::max(ChildInt32(place, "BYTE-POSITION", -1), -1);
     facts.bitPosition = std::max(ChildInt32(place, "BIT-POSITION", 0), 0);
     facts.dataObject = ResolveDataObjectReference(scope, m_node);
@@ -350,7 +352,7 @@ void ParameterElement::ReadGroup(Facts& facts) const
 
 void ParameterElement::ReadDataObject(Facts& facts) const
 {
-    const TiXmlElement* dataObject = facts.dataObject;
+    const XmlNode* dataObject = facts.dataObject;
     if (!dataObject)
         return;
     const DataObjectFacts& known = *m_project.ElementFor<DataObjectFacts>(&m_layer, dataObject, [&] {
@@ -407,7 +409,7 @@ const ParameterElement::Defaults* ParameterElement::ReadDefaults()
             if (IsStructuredDataType(facts.dataType))
                 break;
             const bool constant = facts.parameterType == kParamPhysConst;
-            const TiXmlElement* physical = Child(m_node, constant ? "PHYS-CONSTANT-VALUE" : "PHYSICAL-DEFAULT-VALUE");
+            const XmlNode* physical = Child(m_node, constant ? "PHYS-CONSTANT-VALUE" : "PHYSICAL-DEFAULT-VALUE");
             if (!physical)
                 break;
             const std::string value = FlatText(physical);
@@ -457,12 +459,12 @@ const ParameterElement::KeyList& ParameterElement::Keys()
         if (facts.table) {
             keys->type = static_cast<std::int32_t>(
                 DataTypeOfDataObject(scope.Referenced(facts.table, "KEY-DOP", LayerItemKind::DataObjectProp)));
-            for (const TiXmlElement* row : scope.TableRows(facts.table))
+            for (const XmlNode* row : scope.TableRows(facts.table))
                 keys->texts.push_back(ChildText(row, "KEY"));
         } else if (IsDataObject(facts.dataObject, LayerItemKind::Mux)) {
             if (OdxParameterElement* key = GetKeyParam())
                 keys->type = static_cast<std::int32_t>(key->GetDataType());
-            for (const TiXmlElement* muxCase : ElementsAt(facts.dataObject, "CASES/CASE"))
+            for (const XmlNode* muxCase : ElementsAt(facts.dataObject, "CASES/CASE"))
                 keys->texts.push_back(ChildText(muxCase, "LOWER-LIMIT"));
         }
         m_keys = std::move(keys);
@@ -493,16 +495,16 @@ void ParameterElement::GetKeys(ValueTextArray* keys)
     }
 }
 
-NamedList* ParameterElement::ChildrenOf(const TiXmlElement* owner)
+NamedList* ParameterElement::ChildrenOf(const XmlNode* owner)
 {
     if (!owner)
         return nullptr;
     NamedList* list = m_project.Store().Make<NamedList>();
-    const std::string& name = owner->ValueStr();
+    const std::string_view name = owner->ValueStr();
     if (name == "STRUCTURE" || name == "ENV-DATA") {
-        const std::vector<const TiXmlElement*> params = ElementsAt(owner, "PARAMS/PARAM");
+        const std::vector<const XmlNode*> params = ElementsAt(owner, "PARAMS/PARAM");
         list->Reserve(params.size());
-        for (const TiXmlElement* param : params) {
+        for (const XmlNode* param : params) {
             ParameterElement* element = For(m_project, m_layer, param, ParameterSource::Param);
             list->AddKept(element->ShortName(), element);
         }
@@ -538,7 +540,7 @@ OdxNamedList* ParameterElement::BuildParameterList()
     if (IsFieldKind(kind)) {
         if (Child(facts.dataObject, "BASIC-STRUCTURE-REF") || Child(facts.dataObject, "BASIC-STRUCTURE-SNREF"))
             return ChildrenOf(scope.Referenced(facts.dataObject, "BASIC-STRUCTURE", LayerItemKind::Structure));
-        if (const TiXmlElement* reference = Child(facts.dataObject, "ENV-DATA-DESC-REF"))
+        if (const XmlNode* reference = Child(facts.dataObject, "ENV-DATA-DESC-REF"))
             return ChildrenOf(reference);
         return ChildrenOf(Child(facts.dataObject, "ENV-DATA-DESC-SNREF"));
     }
@@ -546,12 +548,12 @@ OdxNamedList* ParameterElement::BuildParameterList()
         return ListByKey(std::string());
     if (kind == LayerItemKind::EnvDataDesc) {
         NamedList* list = m_project.Store().Make<NamedList>();
-        std::vector<const TiXmlElement*> datas = ElementsAt(facts.dataObject, "ENV-DATAS/ENV-DATA");
-        for (const TiXmlElement* reference : ElementsAt(facts.dataObject, "ENV-DATA-REFS/ENV-DATA-REF"))
-            if (const TiXmlElement* data = scope.ResolveId(reference))
+        std::vector<const XmlNode*> datas = ElementsAt(facts.dataObject, "ENV-DATAS/ENV-DATA");
+        for (const XmlNode* reference : ElementsAt(facts.dataObject, "ENV-DATA-REFS/ENV-DATA-REF"))
+            if (const XmlNode* data = scope.ResolveId(reference))
                 datas.push_back(data);
         list->Reserve(datas.size());
-        for (const TiXmlElement* data : datas) {
+        for (const XmlNode* data : datas) {
             ParameterElement* element = For(m_project, m_layer, data, ParameterSource::Group);
             list->AddKept(element->ShortName(), element);
         }
@@ -573,9 +575,9 @@ NamedList* ParameterElement::BuildTableRows()
         return nullptr;
     const DataScope scope(m_project.Database(), m_layer);
     NamedList* list = m_project.Store().Make<NamedList>();
-    for (const TiXmlElement* row : scope.TableRows(facts.table)) {
+    for (const XmlNode* row : scope.TableRows(facts.table)) {
         // A row of a data object is a value; one of a structure (or of nothing) a group.
-        const TiXmlElement* reference = DataObjectPropReference(row);
+        const XmlNode* reference = DataObjectPropReference(row);
         const bool structured = Child(row, "STRUCTURE-REF") || Child(row, "STRUCTURE-SNREF");
         ParameterElement* element = structured || !reference
                                         ? For(m_project, m_layer, row, ParameterSource::Group)
@@ -585,12 +587,12 @@ NamedList* ParameterElement::BuildTableRows()
     return list->Empty() ? nullptr : list;
 }
 
-const TiXmlElement* ParameterElement::SelectByKey(const std::string& key)
+const XmlNode* ParameterElement::SelectByKey(const std::string& key)
 {
     const Facts& facts = Read();
     const DataScope scope(m_project.Database(), m_layer);
     if (facts.table) {
-        for (const TiXmlElement* row : scope.TableRows(facts.table)) {
+        for (const XmlNode* row : scope.TableRows(facts.table)) {
             if (!SameKey(key, ChildText(row, "KEY")))
                 continue;
             if (Child(row, "STRUCTURE-REF") || Child(row, "STRUCTURE-SNREF"))
@@ -601,10 +603,10 @@ const TiXmlElement* ParameterElement::SelectByKey(const std::string& key)
     }
     if (!IsDataObject(facts.dataObject, LayerItemKind::Mux))
         return nullptr;
-    for (const TiXmlElement* muxCase : ElementsAt(facts.dataObject, "CASES/CASE"))
+    for (const XmlNode* muxCase : ElementsAt(facts.dataObject, "CASES/CASE"))
         if (!key.empty() && CaseHolds(muxCase, key))
             return scope.Referenced(muxCase, "STRUCTURE", LayerItemKind::Structure);
-    const TiXmlElement* defaultCase = Child(facts.dataObject, "DEFAULT-CASE");
+    const XmlNode* defaultCase = Child(facts.dataObject, "DEFAULT-CASE");
     return defaultCase ? scope.Referenced(defaultCase, "STRUCTURE", LayerItemKind::Structure) : nullptr;
 }
 
@@ -612,7 +614,7 @@ OdxNamedList* ParameterElement::ListByKey(const std::string& key)
 {
     Selection& selection = Selected();
     std::lock_guard<std::mutex> lock(selection.mutex);
-    const TiXmlElement* owner = SelectByKey(key);
+    const XmlNode* owner = SelectByKey(key);
     if (!owner)
         return nullptr;
     const auto found = selection.byKey.find(owner);
@@ -648,7 +650,7 @@ OdxParameterElement* ParameterElement::GetTableKeyParam()
 OdxParameterElement* ParameterElement::GetKeyParam()
 {
     const Facts& facts = Read();
-    const TiXmlElement* reference = nullptr;
+    const XmlNode* reference = nullptr;
     if (IsDataObject(facts.dataObject, LayerItemKind::Mux))
         reference = DataObjectPropReference(Child(facts.dataObject, "SWITCH-KEY"));
     else if (IsDataObject(facts.dataObject, LayerItemKind::DynamicLengthField))
@@ -668,7 +670,7 @@ OdxUnitElement* ParameterElement::GetUnit()
         const Facts& facts = Read();
         if (IsComplex() || !IsDataObject(facts.dataObject, LayerItemKind::DataObjectProp))
             return;
-        if (const TiXmlElement* reference = Child(facts.dataObject, "UNIT-REF"))
+        if (const XmlNode* reference = Child(facts.dataObject, "UNIT-REF"))
             m_unit = UnitElement::For(m_project, m_layer,
                                       DataScope(m_project.Database(), m_layer).ResolveId(reference));
     });
@@ -705,14 +707,21 @@ void ParameterElement::GetSystemParameterName(char* name)
             kElementTextBytes);
 }
 
-OdxElementNode* ParameterElement::GetXmlElement() { return const_cast<TiXmlElement*>(Read().xmlElement); }
+OdxElementNode* ParameterElement::GetXmlElement()
+{
+    // One TinyXML copy per data object, shared by every parameter of it.
+    const XmlNode* dataObject = DataObjectNode();
+    if (!dataObject)
+        return nullptr;
+    return m_project.ElementFor<TiXmlElement>(nullptr, dataObject, [dataObject] { return ToTinyXml(*dataObject); });
+}
 
 std::string ParameterElement::GetLookupText()
 {
     const Facts& facts = Read();
     switch (facts.parameterType) {
     case kParamTableStruct:
-        if (const TiXmlElement* reference = Child(m_node, "TABLE-KEY-REF"))
+        if (const XmlNode* reference = Child(m_node, "TABLE-KEY-REF"))
             return Attribute(reference, "ID-REF");
         return facts.tableKey ? Attribute(facts.tableKey, "ID") : std::string();
     case kParamTableKey:

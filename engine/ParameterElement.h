@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include <tinyxml.h>
+#include "engine/XmlNode.h"
 
 #include "engine/NamedElement.h"
 #include "engine/OnceFlag.h"
@@ -24,10 +24,11 @@ namespace engine {
 class LoadedProject;
 class DiagLayer;
 class NamedList;
+class ParameterElement;
 
 // The parameter element of the PARAM element `param` as seen from the location of `layer`;
 // the same pointer for the same (layer, param) on every call; never null for a PARAM.
-OdxParameterElement* ParameterOf(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* param);
+ParameterElement* ParameterOf(LoadedProject& project, const DiagLayer& layer, const XmlNode* param);
 
 // The UNIT-GROUPs visible to the layer as a named list of OdxUnitGroupElement, or null.
 OdxNamedList* UnitGroupListOf(LoadedProject& project, const DiagLayer& layer);
@@ -64,15 +65,15 @@ enum class ParameterSource {
 
 class ParameterElement final : public NamedElement<OdxParameterElement> {
 public:
-    ParameterElement(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* node,
+    ParameterElement(LoadedProject& project, const DiagLayer& layer, const XmlNode* node,
                      ParameterSource source, ElementTexts texts);
 
     // The element of that node seen from `layer`: the same on every call; null for null.
-    static ParameterElement* For(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* node,
+    static ParameterElement* For(LoadedProject& project, const DiagLayer& layer, const XmlNode* node,
                                  ParameterSource source);
     // The element of a PARAM whose SHORT-NAME, LONG-NAME and DESC the caller has read: the same
     // as For(project, layer, param, ParameterSource::Param).
-    static ParameterElement* For(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* param,
+    static ParameterElement* For(LoadedProject& project, const DiagLayer& layer, const XmlNode* param,
                                  ElementTexts texts);
 
     std::int32_t GetBitLength() override;
@@ -106,6 +107,8 @@ public:
     OdxIndexedList* GetTextTableElementList() override;
     void GetSystemParameterName(char* name) override;
     OdxElementNode* GetXmlElement() override;
+    // The node of the parameter's data object (not of a DTC-DOP), or null.
+    const XmlNode* DataObjectNode() { return Read().xmlElement; }
     std::string GetLookupText() override;
 
     // No meaning to the system: 0 (D writes an empty text).
@@ -128,10 +131,10 @@ private:
         std::int32_t maxLength = -1;
         std::int32_t decimalPlaces = -1;
         std::int32_t radix = 10;
-        const TiXmlElement* dataObject = nullptr;  // the DOP-BASE the parameter resolves to
-        const TiXmlElement* xmlElement = nullptr;  // handed out: the data object, not a DTC-DOP
-        const TiXmlElement* table = nullptr;       // TABLE-KEY, TABLE-STRUCT: the TABLE
-        const TiXmlElement* tableKey = nullptr;    // TABLE-STRUCT: the TABLE-KEY PARAM
+        const XmlNode* dataObject = nullptr;  // the DOP-BASE the parameter resolves to
+        const XmlNode* xmlElement = nullptr;  // handed out: the data object, not a DTC-DOP
+        const XmlNode* table = nullptr;       // TABLE-KEY, TABLE-STRUCT: the TABLE
+        const XmlNode* tableKey = nullptr;    // TABLE-STRUCT: the TABLE-KEY PARAM
     };
     // The default value texts, read on first request; null when both are empty.
     struct Defaults {
@@ -146,7 +149,7 @@ private:
     // The lists selected by key so far, made on first selection.
     struct Selection {
         std::mutex mutex;
-        std::map<const TiXmlElement*, NamedList*> byKey;
+        std::map<const XmlNode*, NamedList*> byKey;
     };
 
     const Facts& Read();
@@ -158,11 +161,11 @@ private:
     void WriteDefault(bool coded, std::int32_t& type, char* text, std::size_t bytes);
 
     // The element that selects the children for a key: a STRUCTURE, or a reference to a DOP.
-    const TiXmlElement* SelectByKey(const std::string& key);
+    const XmlNode* SelectByKey(const std::string& key);
     OdxNamedList* ListByKey(const std::string& key);
     // The list of an owner of children: a STRUCTURE's or ENV-DATA's PARAMs, or the one
     // parameter of a data object reference; null when empty.
-    NamedList* ChildrenOf(const TiXmlElement* owner);
+    NamedList* ChildrenOf(const XmlNode* owner);
     OdxNamedList* BuildParameterList();
     NamedList* BuildTableRows();
     const KeyList& Keys();
@@ -170,7 +173,7 @@ private:
 
     LoadedProject& m_project;
     const DiagLayer& m_layer;
-    const TiXmlElement* m_node;
+    const XmlNode* m_node;
     const ParameterSource m_source;
 
     OnceFlag m_factsOnce;

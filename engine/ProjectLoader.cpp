@@ -27,11 +27,11 @@ bool ValidProjectName(const std::string& name)
 }
 
 // The FILE texts of the catalog, in order, each once.
-std::vector<std::string> CatalogFiles(const TiXmlDocument& index)
+std::vector<std::string> CatalogFiles(const XmlDocument& index)
 {
     std::vector<std::string> files;
     std::set<std::string> seen;
-    for (const TiXmlElement* file : ElementsAt(index.RootElement(), "ABLOCKS/ABLOCK/FILES/FILE")) {
+    for (const XmlNode* file : ElementsAt(index.RootElement(), "ABLOCKS/ABLOCK/FILES/FILE")) {
         const std::string name = FlatText(file);
         if (!name.empty() && seen.insert(name).second)
             files.push_back(name);
@@ -129,7 +129,7 @@ std::vector<OdxDocument> LoadPdxArchive(const std::string& path, const std::stri
         RequireDocuments(documents, name);
         return documents;
     }
-    std::unique_ptr<TiXmlDocument> index = ParseXml(archive.Read(indexEntry), name + "/" + indexEntry);
+    std::unique_ptr<XmlDocument> index = ParseXml(archive.Read(indexEntry), name + "/" + indexEntry);
     std::set<std::string> loaded;
     for (const std::string& file : CatalogFiles(*index)) {
         const std::string entry = archive.FindEntry(file);

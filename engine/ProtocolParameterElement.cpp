@@ -36,25 +36,25 @@ std::vector<const DiagLayer*> ProtocolLayers(const DiagLayer& layer)
 }
 
 // The COMPARAM-SPEC the protocol refers to, or null.
-const TiXmlElement* SpecOf(const OdxDatabase& database, const DiagLayer& protocol)
+const XmlNode* SpecOf(const OdxDatabase& database, const DiagLayer& protocol)
 {
-    const TiXmlElement* reference = Child(protocol.Element(), "COMPARAM-SPEC-REF");
+    const XmlNode* reference = Child(protocol.Element(), "COMPARAM-SPEC-REF");
     return reference ? database.Ids().Resolve(reference) : nullptr;
 }
 
 // The short names of the layer's protocols that run on the stack: those whose PROT-STACK-SNREF
 // names it, or without one, whose COMPARAM-SPEC holds it.
-std::vector<std::string> ProtocolsOn(const OdxDatabase& database, const DiagLayer& layer, const TiXmlElement* protStack)
+std::vector<std::string> ProtocolsOn(const OdxDatabase& database, const DiagLayer& layer, const XmlNode* protStack)
 {
     const std::string stackName = ShortNameOf(protStack);
     std::vector<std::string> names;
     for (const DiagLayer* protocol : ProtocolLayers(layer)) {
-        const TiXmlElement* snref = Child(protocol->Element(), "PROT-STACK-SNREF");
+        const XmlNode* snref = Child(protocol->Element(), "PROT-STACK-SNREF");
         bool runs = false;
         if (snref) {
             runs = Attribute(snref, "SHORT-NAME") == stackName;
         } else {
-            const std::vector<const TiXmlElement*> stacks =
+            const std::vector<const XmlNode*> stacks =
                 ElementsAt(SpecOf(database, *protocol), "PROT-STACKS/PROT-STACK");
             runs = std::find(stacks.begin(), stacks.end(), protStack) != stacks.end();
         }
@@ -67,15 +67,15 @@ std::vector<std::string> ProtocolsOn(const OdxDatabase& database, const DiagLaye
 // The value that the layer's COMPARAM-REFs give the communication parameter on the stack: the
 // SIMPLE-VALUE (VALUE in ODX 2.0.1) or COMPLEX-VALUE of the reference that applies, one naming one
 // of the stack's protocols before one naming none; null when none applies.
-const TiXmlElement* ReferencedValue(const DiagLayer& layer, const TiXmlElement* comparam, const std::string& stackName,
+const XmlNode* ReferencedValue(const DiagLayer& layer, const XmlNode* comparam, const std::string& stackName,
                                     const std::vector<std::string>& protocols)
 {
-    const TiXmlElement* best = nullptr;
+    const XmlNode* best = nullptr;
     bool bestNamesProtocol = false;
     for (const LayerItem& item : layer.View().Items(LayerItemKind::ComparamRef)) {
         if (item.element != comparam)
             continue;
-        const TiXmlElement* stackSnref = Child(item.reference, "PROT-STACK-SNREF");
+        const XmlNode* stackSnref = Child(item.reference, "PROT-STACK-SNREF");
         if (stackSnref && Attribute(stackSnref, "SHORT-NAME") != stackName)
             continue;
         const bool namesProtocol = !item.protocol.empty();
@@ -84,7 +84,7 @@ const TiXmlElement* ReferencedValue(const DiagLayer& layer, const TiXmlElement* 
         if (best && (bestNamesProtocol || !namesProtocol))
             continue;
         for (const char* name : {"SIMPLE-VALUE", "COMPLEX-VALUE", "VALUE"})
-            if (const TiXmlElement* value = Child(item.reference, name)) {
+            if (const XmlNode* value = Child(item.reference, name)) {
                 best = value;
                 bestNamesProtocol = namesProtocol;
                 break;
@@ -93,7 +93,7 @@ const TiXmlElement* ReferencedValue(const DiagLayer& layer, const TiXmlElement* 
     return best;
 }
 
-bool IsCommunicationParameter(const TiXmlElement* element)
+bool IsCommunicationParameter(const XmlNode* element)
 {
     const std::string name = ElementName(element);
     return name == "COMPARAM" || name == "COMPLEX-COMPARAM";
@@ -101,23 +101,23 @@ bool IsCommunicationParameter(const TiXmlElement* element)
 
 }  // namespace
 
-std::vector<const TiXmlElement*> ProtocolStacksOf(const OdxDatabase& database, const DiagLayer& layer)
+std::vector<const XmlNode*> ProtocolStacksOf(const OdxDatabase& database, const DiagLayer& layer)
 {
-    std::vector<const TiXmlElement*> stacks;
+    std::vector<const XmlNode*> stacks;
     for (const DiagLayer* protocol : ProtocolLayers(layer))
-        for (const TiXmlElement* stack : ElementsAt(SpecOf(database, *protocol), "PROT-STACKS/PROT-STACK"))
+        for (const XmlNode* stack : ElementsAt(SpecOf(database, *protocol), "PROT-STACKS/PROT-STACK"))
             if (std::find(stacks.begin(), stacks.end(), stack) == stacks.end())
                 stacks.push_back(stack);
     return stacks;
 }
 
 ProtocolParameterElement::ProtocolParameterElement(LoadedProject& project, const DiagLayer& layer,
-                                                   const TiXmlElement* comparam, const TiXmlElement* value)
+                                                   const XmlNode* comparam, const XmlNode* value)
     : DelegatingParameter<OdxParameterElement>(TextsOf(comparam)),
       m_complex(ElementName(comparam) == "COMPLEX-COMPARAM")
 {
     if (!m_complex) {
-        const TiXmlElement* reference = Child(comparam, "DATA-OBJECT-PROP-REF");
+        const XmlNode* reference = Child(comparam, "DATA-OBJECT-PROP-REF");
         if (reference && DataScope(project.Database(), layer).DataObjectPropOf(comparam))
             m_delegate = ParameterElement::For(project, layer, reference, ParameterSource::DataObjectUse);
         m_value = value ? FlatText(value) : ChildText(comparam, "PHYSICAL-DEFAULT-VALUE");
@@ -126,23 +126,23 @@ ProtocolParameterElement::ProtocolParameterElement(LoadedProject& project, const
     if (!value)
         value = Child(Child(Child(comparam, "COMPLEX-PHYSICAL-DEFAULT-VALUE"), "COMPLEX-VALUES"), "COMPLEX-VALUE");
     // The parts of a COMPLEX-VALUE value the parts of the parameter in order.
-    std::vector<const TiXmlElement*> values;
-    for (const TiXmlElement* part = value ? value->FirstChildElement() : nullptr; part;
+    std::vector<const XmlNode*> values;
+    for (const XmlNode* part = value ? value->FirstChildElement() : nullptr; part;
          part = part->NextSiblingElement())
         if (part->ValueStr() == "SIMPLE-VALUE" || part->ValueStr() == "COMPLEX-VALUE")
             values.push_back(part);
     std::size_t index = 0;
-    for (const TiXmlElement* part = comparam->FirstChildElement(); part; part = part->NextSiblingElement()) {
+    for (const XmlNode* part = comparam->FirstChildElement(); part; part = part->NextSiblingElement()) {
         if (!IsCommunicationParameter(part))
             continue;
-        const TiXmlElement* partValue = index < values.size() ? values[index] : nullptr;
+        const XmlNode* partValue = index < values.size() ? values[index] : nullptr;
         ++index;
         m_parts.Add(ShortNameOf(part), project.Store().Make<ProtocolParameterElement>(project, layer, part, partValue));
     }
 }
 
 OdxNamedList* ProtocolParameterElement::ListFor(LoadedProject& project, const DiagLayer& layer,
-                                                const TiXmlElement* protStack)
+                                                const XmlNode* protStack)
 {
     if (!protStack)
         return nullptr;
@@ -153,10 +153,10 @@ OdxNamedList* ProtocolParameterElement::ListFor(LoadedProject& project, const Di
         const std::string stackName = ShortNameOf(protStack);
         const std::vector<std::string> protocols = ProtocolsOn(database, layer, protStack);
         NamedList* list = project.Store().Make<NamedList>();
-        for (const TiXmlElement* subset :
+        for (const XmlNode* subset :
              ReferenceTargets(database, protStack, "COMPARAM-SUBSET-REFS/COMPARAM-SUBSET-REF", "COMPARAM-SUBSET"))
             for (const char* path : {"COMPARAMS/COMPARAM", "COMPLEX-COMPARAMS/COMPLEX-COMPARAM"})
-                for (const TiXmlElement* comparam : ElementsAt(subset, path))
+                for (const XmlNode* comparam : ElementsAt(subset, path))
                     list->Add(ShortNameOf(comparam),
                               project.Store().Make<ProtocolParameterElement>(
                                   project, layer, comparam, ReferencedValue(layer, comparam, stackName, protocols)));

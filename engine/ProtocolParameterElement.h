@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include <tinyxml.h>
+#include "engine/XmlNode.h"
 
 #include "engine/DelegatingParameter.h"
 #include "engine/NamedList.h"
@@ -23,16 +23,16 @@ class OdxDatabase;
 
 // The PROT-STACKs of the COMPARAM-SPECs that the layer's protocols (itself and its PROTOCOL
 // ancestors) refer to, in the order met.
-std::vector<const TiXmlElement*> ProtocolStacksOf(const OdxDatabase& database, const DiagLayer& layer);
+std::vector<const XmlNode*> ProtocolStacksOf(const OdxDatabase& database, const DiagLayer& layer);
 
 class ProtocolParameterElement final : public DelegatingParameter<OdxParameterElement> {
 public:
     // `value` is the SIMPLE-VALUE (VALUE) or COMPLEX-VALUE element that applies, or null.
-    ProtocolParameterElement(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* comparam,
-                             const TiXmlElement* value);
+    ProtocolParameterElement(LoadedProject& project, const DiagLayer& layer, const XmlNode* comparam,
+                             const XmlNode* value);
 
     // The parameters of the stack seen from the layer (built once per pair); null when none.
-    static OdxNamedList* ListFor(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* protStack);
+    static OdxNamedList* ListFor(LoadedProject& project, const DiagLayer& layer, const XmlNode* protStack);
 
     // A complex parameter is structured like a STRUCTURE (17); a simple one answers its data
     // object's type.

@@ -7,13 +7,13 @@
 
 namespace engine {
 
-ProtocolStackElement::ProtocolStackElement(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* stack)
+ProtocolStackElement::ProtocolStackElement(LoadedProject& project, const DiagLayer& layer, const XmlNode* stack)
     : NamedElement<OdxProtocolStackElement>(TextsOf(stack)), m_project(project), m_layer(layer), m_stack(stack)
 {
 }
 
 ProtocolStackElement* ProtocolStackElement::For(LoadedProject& project, const DiagLayer& layer,
-                                                const TiXmlElement* stack)
+                                                const XmlNode* stack)
 {
     return project.ElementFor<ProtocolStackElement>(
         &layer, stack, [&] { return std::make_unique<ProtocolStackElement>(project, layer, stack); });

@@ -4,7 +4,7 @@
 #ifndef MCD_ENGINE_PROTOCOLSTACKELEMENT_H
 #define MCD_ENGINE_PROTOCOLSTACKELEMENT_H
 
-#include <tinyxml.h>
+#include "engine/XmlNode.h"
 
 #include "engine/NamedElement.h"
 #include "engine/api/OdxElements.h"
@@ -16,13 +16,13 @@ class LoadedProject;
 
 class ProtocolStackElement final : public NamedElement<OdxProtocolStackElement> {
 public:
-    ProtocolStackElement(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* stack);
+    ProtocolStackElement(LoadedProject& project, const DiagLayer& layer, const XmlNode* stack);
 
     // The element of the PROT-STACK as `layer` uses it: the same on every call.
-    static ProtocolStackElement* For(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* stack);
+    static ProtocolStackElement* For(LoadedProject& project, const DiagLayer& layer, const XmlNode* stack);
 
     const DiagLayer& Layer() const { return m_layer; }
-    const TiXmlElement* Element() const { return m_stack; }
+    const XmlNode* Element() const { return m_stack; }
 
     // The COMPARAMs of the stack's subsets as the layer values them (LayerCollections.h).
     OdxNamedList* GetProtocolParameterList() override;
@@ -32,7 +32,7 @@ public:
 private:
     LoadedProject& m_project;
     const DiagLayer& m_layer;
-    const TiXmlElement* m_stack;
+    const XmlNode* m_stack;
 };
 
 }  // namespace engine

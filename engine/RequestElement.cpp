@@ -66,7 +66,7 @@ std::string HexText(const Bytes& bytes)
 // The bytes of a coded `value` as the DIAG-CODED-TYPE lays it out, before placing, and their
 // bit count; false when the type cannot code the value here (no number, a length that only the
 // PDU or a length key gives).
-bool Encode(const TiXmlElement* codedType, const std::string& value, Bytes& bytes, int& bits)
+bool Encode(const XmlNode* codedType, const std::string& value, Bytes& bytes, int& bits)
 {
     if (!codedType)
         return false;
@@ -132,12 +132,12 @@ bool Encode(const TiXmlElement* codedType, const std::string& value, Bytes& byte
 
 }  // namespace
 
-RequestElement::RequestElement(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* request)
+RequestElement::RequestElement(LoadedProject& project, const DiagLayer& layer, const XmlNode* request)
     : NamedElement<OdxRequestElement>(TextsOf(request)), m_project(project), m_layer(layer), m_request(request)
 {
 }
 
-RequestElement* RequestElement::For(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* request)
+RequestElement* RequestElement::For(LoadedProject& project, const DiagLayer& layer, const XmlNode* request)
 {
     return project.ElementFor<RequestElement>(
         &layer, request, [&] { return std::make_unique<RequestElement>(project, layer, request); });
@@ -164,10 +164,10 @@ std::string RequestElement::BuildDefaultPdu()
     // Where a parameter without BYTE-POSITION starts: after the one before, when its length is known.
     bool cursorKnown = true;
     std::size_t cursor = 0;
-    for (const TiXmlElement* param : ElementsAt(m_request, "PARAMS/PARAM")) {
+    for (const XmlNode* param : ElementsAt(m_request, "PARAMS/PARAM")) {
         const std::string name = ShortNameOf(param);
         const std::string kind = Attribute(param, "xsi:type");
-        const TiXmlElement* bytePosition = Child(param, "BYTE-POSITION");
+        const XmlNode* bytePosition = Child(param, "BYTE-POSITION");
         std::int32_t position = 0;
         if (bytePosition ? !ReadInt32(bytePosition, position) || position < 0 || position >= kMaxPduBytes
                          : !cursorKnown) {
@@ -187,9 +187,9 @@ std::string RequestElement::BuildDefaultPdu()
                               ": CODED-VALUE \"" + ChildText(param, "CODED-VALUE") +
                               "\" cannot be coded by its DIAG-CODED-TYPE, its bytes are 0");
         } else if (kind == "PHYS-CONST" || kind == "VALUE") {
-            const TiXmlElement* physical =
+            const XmlNode* physical =
                 Child(param, kind == "PHYS-CONST" ? "PHYS-CONSTANT-VALUE" : "PHYSICAL-DEFAULT-VALUE");
-            const TiXmlElement* dataObject = ParameterOf(m_project, m_layer, param)->GetXmlElement();
+            const XmlNode* dataObject = ParameterOf(m_project, m_layer, param)->DataObjectNode();
             coded = physical && Encode(Child(dataObject, "DIAG-CODED-TYPE"),
                                        CodedValueOfPhysical(FlatText(physical), dataObject), field, bits);
         }

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include <tinyxml.h>
+#include "engine/XmlNode.h"
 
 #include "engine/NamedElement.h"
 #include "engine/NamedList.h"
@@ -20,10 +20,10 @@ class LoadedProject;
 
 class RequestElement final : public NamedElement<OdxRequestElement> {
 public:
-    RequestElement(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* request);
+    RequestElement(LoadedProject& project, const DiagLayer& layer, const XmlNode* request);
 
     // The request seen from `layer`: the same element on every call.
-    static RequestElement* For(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* request);
+    static RequestElement* For(LoadedProject& project, const DiagLayer& layer, const XmlNode* request);
 
     // Its PARAMs as OdxRequestParameterElements, by short name.
     OdxNamedList* GetRequestParameterList() override;
@@ -46,7 +46,7 @@ private:
 
     LoadedProject& m_project;
     const DiagLayer& m_layer;
-    const TiXmlElement* m_request;
+    const XmlNode* m_request;
     LazyList m_parameters;
     OnceFlag m_pduOnce;
     std::string m_pdu;

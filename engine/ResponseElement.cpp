@@ -7,12 +7,12 @@
 
 namespace engine {
 
-ResponseElement::ResponseElement(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* response)
+ResponseElement::ResponseElement(LoadedProject& project, const DiagLayer& layer, const XmlNode* response)
     : NamedElement<OdxResponseElement>(TextsOf(response)), m_project(project), m_layer(layer), m_response(response)
 {
 }
 
-ResponseElement* ResponseElement::For(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* response)
+ResponseElement* ResponseElement::For(LoadedProject& project, const DiagLayer& layer, const XmlNode* response)
 {
     return project.ElementFor<ResponseElement>(
         &layer, response, [&] { return std::make_unique<ResponseElement>(project, layer, response); });

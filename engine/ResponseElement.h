@@ -4,7 +4,7 @@
 #ifndef MCD_ENGINE_RESPONSEELEMENT_H
 #define MCD_ENGINE_RESPONSEELEMENT_H
 
-#include <tinyxml.h>
+#include "engine/XmlNode.h"
 
 #include "engine/NamedElement.h"
 #include "engine/NamedList.h"
@@ -17,10 +17,10 @@ class LoadedProject;
 
 class ResponseElement final : public NamedElement<OdxResponseElement> {
 public:
-    ResponseElement(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* response);
+    ResponseElement(LoadedProject& project, const DiagLayer& layer, const XmlNode* response);
 
     // The response seen from `layer`: the same element on every call.
-    static ResponseElement* For(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* response);
+    static ResponseElement* For(LoadedProject& project, const DiagLayer& layer, const XmlNode* response);
 
     // Its PARAMs as OdxResponseParameterElements, by short name.
     OdxNamedList* GetResponseParameterList() override;
@@ -32,7 +32,7 @@ public:
 private:
     LoadedProject& m_project;
     const DiagLayer& m_layer;
-    const TiXmlElement* m_response;
+    const XmlNode* m_response;
     LazyList m_parameters;
 };
 

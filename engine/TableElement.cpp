@@ -38,8 +38,8 @@ void TableRowList::GetKeys(EngineNameSlot* keys)
         CopyCut(m_keys[i], keys[i], kListNameBytes);
 }
 
-TableRowElement::TableRowElement(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* table,
-                                 const TiXmlElement* row)
+TableRowElement::TableRowElement(LoadedProject& project, const DiagLayer& layer, const XmlNode* table,
+                                 const XmlNode* row)
     : DelegatingParameter<OdxTableRowElement>(TextsOf(row)),
       m_project(project),
       m_layer(layer),
@@ -49,8 +49,8 @@ TableRowElement::TableRowElement(LoadedProject& project, const DiagLayer& layer,
 {
 }
 
-TableRowElement* TableRowElement::For(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* table,
-                                      const TiXmlElement* row)
+TableRowElement* TableRowElement::For(LoadedProject& project, const DiagLayer& layer, const XmlNode* table,
+                                      const XmlNode* row)
 {
     return project.ElementFor<TableRowElement>(
         &layer, row, [&] { return std::make_unique<TableRowElement>(project, layer, table, row); });
@@ -65,7 +65,7 @@ OdxParameterElement* TableRowElement::Delegate()
                 m_delegate = ParameterElement::For(m_project, m_layer, m_row, ParameterSource::Group);
             return;
         }
-        const TiXmlElement* reference = Child(m_row, "DATA-OBJECT-PROP-REF");
+        const XmlNode* reference = Child(m_row, "DATA-OBJECT-PROP-REF");
         if (!reference)
             reference = Child(m_row, "DATA-OBJECT-PROP-SNREF");
         if (!reference)
@@ -79,7 +79,7 @@ OdxParameterElement* TableRowElement::Delegate()
 
 std::int32_t TableRowElement::KeyType()
 {
-    const TiXmlElement* keyDop =
+    const XmlNode* keyDop =
         DataScope(m_project.Database(), m_layer).Referenced(m_table, "KEY-DOP", LayerItemKind::DataObjectProp);
     return static_cast<std::int32_t>(keyDop ? DataTypeOfDataObject(keyDop) : kDataAsciiString);
 }
@@ -118,12 +118,12 @@ void TableRowElement::GetKey(ValueText* key)
     CopyCut(m_key, key->text, kTableKeyBytes);
 }
 
-TableElement::TableElement(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* table)
+TableElement::TableElement(LoadedProject& project, const DiagLayer& layer, const XmlNode* table)
     : NamedElement<OdxTableElement>(TextsOf(table)), m_project(project), m_layer(layer), m_table(table)
 {
 }
 
-TableElement* TableElement::For(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* table)
+TableElement* TableElement::For(LoadedProject& project, const DiagLayer& layer, const XmlNode* table)
 {
     return project.ElementFor<TableElement>(&layer, table,
                                             [&] { return std::make_unique<TableElement>(project, layer, table); });
@@ -133,10 +133,10 @@ const std::vector<TableRowElement*>& TableElement::Rows()
 {
     m_rowsOnce.Call([this] {
         TableRowList* list = m_project.Store().Make<TableRowList>();
-        for (const TiXmlElement* row : DataScope(m_project.Database(), m_layer).TableRows(m_table)) {
+        for (const XmlNode* row : DataScope(m_project.Database(), m_layer).TableRows(m_table)) {
             if (row->ValueStr() != "TABLE-ROW") {
                 LogDataDefect(m_table, "layer " + m_layer.ShortName() + ": a TABLE-ROW-REF of table " + ShortName() +
-                              " names a " + row->ValueStr() + ", ignored");
+                              " names a " + ElementName(row) + ", ignored");
                 continue;
             }
             TableRowElement* element = TableRowElement::For(m_project, m_layer, m_table, row);
@@ -159,14 +159,14 @@ const std::vector<TableElement::Connector>& TableElement::Connectors()
 {
     m_connectorsOnce.Call([this] {
         const DataScope scope(m_project.Database(), m_layer);
-        for (const TiXmlElement* connector :
+        for (const XmlNode* connector :
              ElementsAt(m_table, "TABLE-DIAG-COMM-CONNECTORS/TABLE-DIAG-COMM-CONNECTOR")) {
-            const TiXmlElement* diagComm = scope.Referenced(connector, "DIAG-COMM", LayerItemKind::DiagComm);
+            const XmlNode* diagComm = scope.Referenced(connector, "DIAG-COMM", LayerItemKind::DiagComm);
             if (!diagComm)
                 continue;
             if (!DiagComPrimitiveElement::IsPrimitive(diagComm)) {
                 LogDataDefect(connector, "layer " + m_layer.ShortName() + ": TABLE-DIAG-COMM-CONNECTOR of table " + ShortName() +
-                              " names a " + diagComm->ValueStr() + ", ignored");
+                              " names a " + ElementName(diagComm) + ", ignored");
                 continue;
             }
             m_connectors.push_back(Connector{ChildText(connector, "SEMANTIC"), diagComm});
@@ -191,9 +191,9 @@ OdxDiagComPrimitiveElement* TableElement::GetDiagComPrimitiveByConnectorSemantic
     return nullptr;
 }
 
-std::vector<const TiXmlElement*> TableElement::ConnectedPrimitives()
+std::vector<const XmlNode*> TableElement::ConnectedPrimitives()
 {
-    std::vector<const TiXmlElement*> primitives;
+    std::vector<const XmlNode*> primitives;
     for (const Connector& connector : Connectors())
         if (std::find(primitives.begin(), primitives.end(), connector.diagComm) == primitives.end())
             primitives.push_back(connector.diagComm);
@@ -209,7 +209,7 @@ OdxNamedList* TableElement::GetDiagComPrimitiveList()
 {
     return m_primitives.Get([this] {
         NamedList* list = m_project.Store().Make<NamedList>();
-        for (const TiXmlElement* diagComm : ConnectedPrimitives())
+        for (const XmlNode* diagComm : ConnectedPrimitives())
             list->Add(ShortNameOf(diagComm), DiagComPrimitiveElement::For(m_project, m_layer, diagComm));
         return list;
     });

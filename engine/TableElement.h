@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include <tinyxml.h>
+#include "engine/XmlNode.h"
 
 #include "engine/DelegatingParameter.h"
 #include "engine/NamedElement.h"
@@ -42,9 +42,9 @@ private:
 
 class TableRowElement final : public DelegatingParameter<OdxTableRowElement> {
 public:
-    TableRowElement(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* table, const TiXmlElement* row);
-    static TableRowElement* For(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* table,
-                                const TiXmlElement* row);
+    TableRowElement(LoadedProject& project, const DiagLayer& layer, const XmlNode* table, const XmlNode* row);
+    static TableRowElement* For(LoadedProject& project, const DiagLayer& layer, const XmlNode* table,
+                                const XmlNode* row);
 
     // The KEY text, and the data-type code of the table's KEY-DOP (A_ASCIISTRING without one).
     const std::string& KeyText() const { return m_key; }
@@ -64,8 +64,8 @@ protected:
 private:
     LoadedProject& m_project;
     const DiagLayer& m_layer;
-    const TiXmlElement* m_table;
-    const TiXmlElement* m_row;
+    const XmlNode* m_table;
+    const XmlNode* m_row;
     const std::string m_key;
     OnceFlag m_delegateOnce;
     OdxParameterElement* m_delegate = nullptr;
@@ -73,8 +73,8 @@ private:
 
 class TableElement final : public NamedElement<OdxTableElement> {
 public:
-    TableElement(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* table);
-    static TableElement* For(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* table);
+    TableElement(LoadedProject& project, const DiagLayer& layer, const XmlNode* table);
+    static TableElement* For(LoadedProject& project, const DiagLayer& layer, const XmlNode* table);
 
     OdxTableRowList* GetTableRowList() override;
     // The key of the primitive of the first connector of that SEMANTIC; empty when there is none.
@@ -92,16 +92,16 @@ public:
 private:
     struct Connector {
         std::string semantic;
-        const TiXmlElement* diagComm;
+        const XmlNode* diagComm;
     };
 
     const std::vector<TableRowElement*>& Rows();
     const std::vector<Connector>& Connectors();
-    std::vector<const TiXmlElement*> ConnectedPrimitives();
+    std::vector<const XmlNode*> ConnectedPrimitives();
 
     LoadedProject& m_project;
     const DiagLayer& m_layer;
-    const TiXmlElement* m_table;
+    const XmlNode* m_table;
     OnceFlag m_rowsOnce;
     std::vector<TableRowElement*> m_rows;
     TableRowList* m_rowList = nullptr;

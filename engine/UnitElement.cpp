@@ -21,9 +21,9 @@ const char* const kExponents[7] = {"LENGTH-EXP",      "MASS-EXP",         "TIME-
                                    "LUMINOUS-INTENSITY-EXP"};
 
 // The number of the named child, or `absent` when there is none or it is no number (logged).
-double ChildDouble(const TiXmlElement* parent, const char* name, double absent)
+double ChildDouble(const XmlNode* parent, const char* name, double absent)
 {
-    const TiXmlElement* child = Child(parent, name);
+    const XmlNode* child = Child(parent, name);
     if (!child)
         return absent;
     const std::string text = FlatText(child);
@@ -44,14 +44,14 @@ struct LayerUnitGroups {
 
 }  // namespace
 
-PhysicalDimensionElement::PhysicalDimensionElement(const TiXmlElement* dimension)
+PhysicalDimensionElement::PhysicalDimensionElement(const XmlNode* dimension)
     : NamedElement<OdxPhysicalDimensionElement>(TextsOf(dimension))
 {
     for (int i = 0; i < 7; ++i)
         m_exponents[i] = ChildInt32(dimension, kExponents[i], 0);
 }
 
-PhysicalDimensionElement* PhysicalDimensionElement::For(LoadedProject& project, const TiXmlElement* dimension)
+PhysicalDimensionElement* PhysicalDimensionElement::For(LoadedProject& project, const XmlNode* dimension)
 {
     if (!dimension)
         return nullptr;
@@ -59,7 +59,7 @@ PhysicalDimensionElement* PhysicalDimensionElement::For(LoadedProject& project, 
         nullptr, dimension, [&] { return std::make_unique<PhysicalDimensionElement>(dimension); });
 }
 
-UnitElement::UnitElement(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* unit)
+UnitElement::UnitElement(LoadedProject& project, const DiagLayer& layer, const XmlNode* unit)
     : NamedElement<OdxUnitElement>(TextsOf(unit)),
       m_project(project),
       m_layer(layer),
@@ -70,7 +70,7 @@ UnitElement::UnitElement(LoadedProject& project, const DiagLayer& layer, const T
 {
 }
 
-UnitElement* UnitElement::For(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* unit)
+UnitElement* UnitElement::For(LoadedProject& project, const DiagLayer& layer, const XmlNode* unit)
 {
     if (!unit)
         return nullptr;
@@ -81,7 +81,7 @@ UnitElement* UnitElement::For(LoadedProject& project, const DiagLayer& layer, co
 OdxPhysicalDimensionElement* UnitElement::GetPhysicalDimension()
 {
     m_dimensionOnce.Call([this] {
-        if (const TiXmlElement* reference = Child(m_unit, "PHYSICAL-DIMENSION-REF")) {
+        if (const XmlNode* reference = Child(m_unit, "PHYSICAL-DIMENSION-REF")) {
             const DataScope scope(m_project.Database(), m_layer);
             m_dimension = PhysicalDimensionElement::For(m_project, scope.ResolveId(reference));
         }
@@ -107,7 +107,7 @@ NamedList* UnitElement::BuildUnitGroups()
 
 void UnitElement::GetDisplayName(char* text) { CopyCut(m_displayName, text, kElementTextBytes); }
 
-UnitGroupElement::UnitGroupElement(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* group)
+UnitGroupElement::UnitGroupElement(LoadedProject& project, const DiagLayer& layer, const XmlNode* group)
     : NamedElement<OdxUnitGroupElement>(TextsOf(group)),
       m_project(project),
       m_layer(layer),
@@ -116,7 +116,7 @@ UnitGroupElement::UnitGroupElement(LoadedProject& project, const DiagLayer& laye
 {
 }
 
-UnitGroupElement* UnitGroupElement::For(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* group)
+UnitGroupElement* UnitGroupElement::For(LoadedProject& project, const DiagLayer& layer, const XmlNode* group)
 {
     return project.ElementFor<UnitGroupElement>(
         &layer, group, [&] { return std::make_unique<UnitGroupElement>(project, layer, group); });
@@ -124,20 +124,20 @@ UnitGroupElement* UnitGroupElement::For(LoadedProject& project, const DiagLayer&
 
 void UnitGroupElement::GetCategory(char* text) { CopyCut(m_category, text, kElementTextBytes); }
 
-const std::vector<const TiXmlElement*>& UnitGroupElement::Units()
+const std::vector<const XmlNode*>& UnitGroupElement::Units()
 {
     m_resolveOnce.Call([this] {
         const DataScope scope(m_project.Database(), m_layer);
-        for (const TiXmlElement* reference : ElementsAt(m_group, "UNIT-REFS/UNIT-REF"))
-            if (const TiXmlElement* unit = scope.ResolveId(reference))
+        for (const XmlNode* reference : ElementsAt(m_group, "UNIT-REFS/UNIT-REF"))
+            if (const XmlNode* unit = scope.ResolveId(reference))
                 m_unitElements.push_back(unit);
     });
     return m_unitElements;
 }
 
-bool UnitGroupElement::Lists(const TiXmlElement* unit)
+bool UnitGroupElement::Lists(const XmlNode* unit)
 {
-    const std::vector<const TiXmlElement*>& units = Units();
+    const std::vector<const XmlNode*>& units = Units();
     return std::find(units.begin(), units.end(), unit) != units.end();
 }
 
@@ -145,7 +145,7 @@ OdxNamedList* UnitGroupElement::GetUnitList()
 {
     return m_units.Get([this] {
         NamedList* list = m_project.Store().Make<NamedList>();
-        for (const TiXmlElement* unit : Units()) {
+        for (const XmlNode* unit : Units()) {
             UnitElement* element = UnitElement::For(m_project, m_layer, unit);
             list->Add(element->ShortName(), element);
         }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include <tinyxml.h>
+#include "engine/XmlNode.h"
 
 #include "engine/NamedElement.h"
 #include "engine/NamedList.h"
@@ -22,9 +22,9 @@ class LoadedProject;
 
 class PhysicalDimensionElement final : public NamedElement<OdxPhysicalDimensionElement> {
 public:
-    explicit PhysicalDimensionElement(const TiXmlElement* dimension);
+    explicit PhysicalDimensionElement(const XmlNode* dimension);
 
-    static PhysicalDimensionElement* For(LoadedProject& project, const TiXmlElement* dimension);
+    static PhysicalDimensionElement* For(LoadedProject& project, const XmlNode* dimension);
 
     // LENGTH, MASS, TIME, CURRENT, TEMPERATURE, MOLAR-AMOUNT, LUMINOUS-INTENSITY; 0 when absent.
     std::int32_t GetExponent1() override { return m_exponents[0]; }
@@ -41,9 +41,9 @@ private:
 
 class UnitElement final : public NamedElement<OdxUnitElement> {
 public:
-    UnitElement(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* unit);
+    UnitElement(LoadedProject& project, const DiagLayer& layer, const XmlNode* unit);
 
-    static UnitElement* For(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* unit);
+    static UnitElement* For(LoadedProject& project, const DiagLayer& layer, const XmlNode* unit);
 
     // Null when the unit has none or its reference dangles.
     OdxPhysicalDimensionElement* GetPhysicalDimension() override;
@@ -58,7 +58,7 @@ private:
 
     LoadedProject& m_project;
     const DiagLayer& m_layer;
-    const TiXmlElement* m_unit;
+    const XmlNode* m_unit;
     std::string m_displayName;
     double m_factor;
     double m_offset;
@@ -69,9 +69,9 @@ private:
 
 class UnitGroupElement final : public NamedElement<OdxUnitGroupElement> {
 public:
-    UnitGroupElement(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* group);
+    UnitGroupElement(LoadedProject& project, const DiagLayer& layer, const XmlNode* group);
 
-    static UnitGroupElement* For(LoadedProject& project, const DiagLayer& layer, const TiXmlElement* group);
+    static UnitGroupElement* For(LoadedProject& project, const DiagLayer& layer, const XmlNode* group);
 
     // CATEGORY (COUNTRY, EQUIV-UNITS), or an empty text.
     void GetCategory(char* text) override;
@@ -79,18 +79,18 @@ public:
     OdxNamedList* GetUnitList() override;
 
     // Whether its UNIT-REFS name that UNIT element.
-    bool Lists(const TiXmlElement* unit);
+    bool Lists(const XmlNode* unit);
 
 private:
     // The UNIT elements its UNIT-REFS name, resolved once.
-    const std::vector<const TiXmlElement*>& Units();
+    const std::vector<const XmlNode*>& Units();
 
     LoadedProject& m_project;
     const DiagLayer& m_layer;
-    const TiXmlElement* m_group;
+    const XmlNode* m_group;
     std::string m_category;
     OnceFlag m_resolveOnce;
-    std::vector<const TiXmlElement*> m_unitElements;
+    std::vector<const XmlNode*> m_unitElements;
     LazyList m_units;
 };
 

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-VehicleInfoElement::VehicleInfoElement(LoadedProject& project, ElementTexts texts, const TiXmlElement* element)
+VehicleInfoElement::VehicleInfoElement(LoadedProject& project, ElementTexts texts, const XmlNode* element)
     : NamedElement<OdxVehicleInfoElement>(std::move(texts)), m_project(project), m_element(element)
 {
 }
@@ -22,7 +22,7 @@ NamedList* VehicleInfoElement::BuildLinks()
     ElementStore& store = m_project.Store();
     NamedList* links = store.Make<NamedList>();
     if (m_element) {
-        for (const TiXmlElement* link : ElementsAt(m_element, "LOGICAL-LINKS/LOGICAL-LINK")) {
+        for (const XmlNode* link : ElementsAt(m_element, "LOGICAL-LINKS/LOGICAL-LINK")) {
             ElementTexts texts = TextsOf(link);
             if (texts.shortName.empty())
                 continue;

@@ -4,7 +4,7 @@
 #ifndef MCD_ENGINE_VEHICLEINFOELEMENT_H
 #define MCD_ENGINE_VEHICLEINFOELEMENT_H
 
-#include <tinyxml.h>
+#include "engine/XmlNode.h"
 
 #include "engine/NamedElement.h"
 #include "engine/NamedList.h"
@@ -17,7 +17,7 @@ class LoadedProject;
 class VehicleInfoElement final : public NamedElement<OdxVehicleInfoElement> {
 public:
     // `element` is the VEHICLE-INFORMATION, null for the made one.
-    VehicleInfoElement(LoadedProject& project, ElementTexts texts, const TiXmlElement* element);
+    VehicleInfoElement(LoadedProject& project, ElementTexts texts, const XmlNode* element);
 
     OdxNamedList* GetLogicalLinkList() override;
     // No meaning to the system: the number of logical links.
@@ -30,7 +30,7 @@ private:
     NamedList* BuildLinks();
 
     LoadedProject& m_project;
-    const TiXmlElement* m_element;
+    const XmlNode* m_element;
     LazyList m_links;
 };
 

@@ -9,129 +9,17 @@
 #include <utility>
 #include <vector>
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include "engine/XmlPreScan.h"
 
 namespace engine {
 
 namespace {
 
-// Bump allocation in blocks of one size; everything goes at once with the arena.
-class XmlArena {
-public:
-    XmlArena() = default;
-    XmlArena(const XmlArena&) = delete;
-    XmlArena& operator=(const XmlArena&) = delete;
-    ~XmlArena()
-    {
-        for (char* block : m_blocks)
-            ::operator delete(block);
-    }
-
-    // Blocks of about `bytes` from now on, from 1 KiB to 64 KiB (below the size from which
-    // malloc maps and unmaps every block on its own).
-    void SetBlockSize(std::size_t bytes)
-    {
-        constexpr std::size_t kLeast = std::size_t(1) << 10;
-        m_blockSize = bytes < kLeast ? kLeast : bytes > kMostBlock ? kMostBlock : bytes;
-    }
-
-    void* Allocate(std::size_t size)
-    {
-        size = (size + kAlignment - 1) & ~(kAlignment - 1);
-        if (size > m_left)
-            Grow(size);
-        void* at = m_next;
-        m_next += size;
-        m_left -= size;
-        return at;
-    }
-
-    static constexpr std::size_t kAlignment = alignof(void*);
-    static constexpr std::size_t kMostBlock = std::size_t(64) << 10;
-
-private:
-    void Grow(std::size_t size)
-    {
-        const std::size_t bytes = size > m_blockSize ? size : m_blockSize;
-        if (m_blocks.size() == m_blocks.capacity())
-            m_blocks.reserve(2 * m_blocks.size() + 8);  // before the block, which must not leak
-        m_next = static_cast<char*>(::operator new(bytes));
-        m_blocks.push_back(m_next);
-        m_left = bytes;
-        if (m_blocks.size() > 1 && bytes >= kMostBlock)
-            Prefault(m_next, bytes);
-    }
-
-    // A tree in blocks of the largest size that needs a second one fills the blocks after the
-    // first: their whole pages are made present in one call, which costs far less than a fault
-    // on each page. Only a help: a kernel without the call changes nothing.
-    static void Prefault(char* block, std::size_t bytes)
-    {
-        static const std::uintptr_t page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-        const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(block) + page - 1) & ~(page - 1);
-        const std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(block) + bytes) & ~(page - 1);
-        if (to > from)
-            ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
-    }
-
-    std::vector<char*> m_blocks;
-    char* m_next = nullptr;
-    std::size_t m_left = 0;
-    std::size_t m_blockSize = std::size_t(1) << 10;
+// A place in the text as TinyXML counts it, from 0.
+struct Cursor {
+    int row = 0;
+    int col = 0;
 };
-
-// A TinyXML node or attribute whose memory comes from an arena. TinyXML deletes both through
-// their virtual destructor, so this class's operator delete runs, and leaves the memory to the
-// arena.
-template <class Node>
-class ArenaNode final : public Node {
-public:
-    template <class... Arguments>
-    explicit ArenaNode(const TiXmlCursor& at, Arguments&&... arguments) : Node(std::forward<Arguments>(arguments)...)
-    {
-        this->location = at;
-    }
-
-    void TakeValue(std::string&& value) { this->value = std::move(value); }
-
-    static void* operator new(std::size_t size, XmlArena& arena)
-    {
-        static_assert(alignof(ArenaNode) <= XmlArena::kAlignment, "arena alignment too small");
-        return arena.Allocate(size);
-    }
-    static void operator delete(void*, XmlArena&) noexcept {}
-    static void operator delete(void*) noexcept {}
-};
-
-// The document that owns the arena of its nodes.
-class ArenaDocument final : public TiXmlDocument {
-public:
-    explicit ArenaDocument(const std::string& name) : TiXmlDocument(name)
-    {
-        // Where TinyXML's parse leaves a document.
-        location.row = 0;
-        location.col = 0;
-    }
-    ~ArenaDocument() override { Clear(); }  // the nodes go before the arena they live in
-
-    XmlArena& Arena() { return m_arena; }
-
-private:
-    XmlArena m_arena;
-};
-
-// TinyXML makes each attribute it adds on the heap and offers no way to add one made
-// elsewhere: the element's list of attributes is reached through a member pointer named in an
-// explicit instantiation, where access is not checked.
-template <TiXmlAttributeSet TiXmlElement::*List>
-struct AttributeListOf {
-    friend TiXmlAttributeSet& AttributesOf(TiXmlElement& element) { return element.*List; }
-};
-template struct AttributeListOf<&TiXmlElement::attributeSet>;
-TiXmlAttributeSet& AttributesOf(TiXmlElement& element);
 
 // Byte classes, as TinyXML tells them apart with UTF-8 text in the C locale.
 enum : unsigned char { kPlain = 0, kSpace = 1, kSpecial = 2, kLead = 3 };
@@ -234,31 +122,35 @@ public:
     // A pass over the whole text: a build into `document` (null on a scan), reporting to `sink`
     // when there is one (always on a scan); with `pending`, a scan notes the contents its sink
     // wants left out there, and a build leaves out the contents noted there.
-    Builder(const std::string& text, ArenaDocument* document, XmlScanSink* sink, std::vector<XmlPendingContent>* pending)
+    Builder(const std::string& text, XmlDocument* document, XmlScanSink* sink, std::vector<XmlPendingContent>* pending)
         : m_document(document), m_sink(sink), m_pending(pending), m_stamp(text.c_str()), m_text(text.c_str()),
           m_size(text.size())
     {
         m_cursor.row = 0;
         m_cursor.col = 0;
-        // The nodes take a few bytes per byte of text: blocks of a quarter of the text leave
-        // little unused in the last one.
+        // The nodes and their texts take about one and a half bytes per byte of text: blocks of
+        // a quarter of the text leave little unused in the last one.
         if (document)
-            document->Arena().SetBlockSize(text.size() / 4);
+            document->SetBlockSize(text.size() / 4);
     }
 
     // The build of a pending element's content, which starts where the element's start tag ends
     // and counts rows and columns on from where the build that left it out counted them.
-    Builder(const std::string& text, ArenaDocument& document, XmlScanSink& sink, const XmlPendingContent& pending)
+    Builder(const std::string& text, XmlDocument& document, XmlScanSink& sink, const XmlPendingContent& pending)
         : m_document(&document), m_sink(&sink), m_stamp(text.c_str() + pending.stamp), m_text(text.c_str()),
           m_size(text.size())
     {
         m_cursor.row = pending.row;
         m_cursor.col = pending.col;
-        std::vector<TiXmlElement*> open;
-        for (TiXmlNode* node = pending.element; node && node->ToElement(); node = node->Parent())
-            open.push_back(node->ToElement());
-        for (auto it = open.rbegin(); it != open.rend(); ++it)
-            m_open.push_back({*it, (*it)->Value(), (*it)->ValueStr().size()});
+        std::vector<XmlNode*> open;
+        for (XmlNode* node = pending.element; node && node->ToElement(); node = const_cast<XmlNode*>(node->Parent()))
+            open.push_back(node);
+        for (auto it = open.rbegin(); it != open.rend(); ++it) {
+            XmlNode* last = nullptr;
+            for (const XmlNode* child = (*it)->FirstChild(); child; child = child->NextSibling())
+                last = const_cast<XmlNode*>(child);
+            m_open.push_back({*it, last, (*it)->Value(), (*it)->ValueStr().size()});
+        }
     }
 
     // Reads the content of the innermost open element, up to and with its end tag.
@@ -285,7 +177,7 @@ public:
                 // At document level TinyXML stops, without complaint, at anything but a node.
                 if (*p != '<')
                     break;
-                p = Node(p, m_document);
+                p = Node(p);
             } else {
                 p = Inside(p);
             }
@@ -304,13 +196,14 @@ private:
             return Text(p);
         if (p[1] == '/')
             return EndTag(p);
-        return Node(p, m_open.back().element);
+        return Node(p);
     }
 
     static constexpr std::size_t kNotNoted = ~std::size_t(0);
 
     struct OpenElement {
-        TiXmlElement* element;  // null on a scan
+        XmlNode* element;  // null on a scan
+        XmlNode* last;     // its last child so far
         const char* name;
         std::size_t length;
         std::size_t noted = kNotNoted;  // on a scan, its entry in `m_pending`
@@ -325,7 +218,7 @@ private:
     // can only refuse at an 0xEF just before `now` with a NUL just after it. Every caller refuses
     // then too, before it reports anything: an attribute name, a text or an unknown node at
     // `now` cut by that NUL (an element, comment, CDATA or declaration has no NUL after its '<').
-    TiXmlCursor Stamp(const char* now)
+    Cursor Stamp(const char* now)
     {
         if constexpr (kScan)
             return m_cursor;
@@ -485,43 +378,38 @@ private:
         return QuotedValue(p, value);
     }
 
-    // A new node at the end of the parent's children (constructed from the arguments, or empty).
-    template <class Kind, class... Arguments>
-    ArenaNode<Kind>* Link(TiXmlNode& parent, const TiXmlCursor& at, Arguments&&... arguments)
+    // A new node at the end of the children of the innermost open element (or of the document).
+    XmlNode* Link(XmlNode::Kind kind, std::string_view value, const Cursor& at)
     {
-        XmlArena& arena = m_document->Arena();
-        ArenaNode<Kind>* node;
-        if constexpr (sizeof...(Arguments) == 0 && !std::is_default_constructible<Kind>::value)
-            node = new (arena) ArenaNode<Kind>(at, "");
-        else
-            node = new (arena) ArenaNode<Kind>(at, std::forward<Arguments>(arguments)...);
-        parent.LinkEndChild(node);
-        return node;
+        if (m_open.empty())
+            return m_document->Add(*m_document, m_documentLast, kind, value, at.row, at.col);
+        OpenElement& parent = m_open.back();
+        return m_document->Add(*parent.element, parent.last, kind, value, at.row, at.col);
     }
 
     // The node at a '<', of the kind TinyXML makes of it; `parent` is null on a scan.
-    const char* Node(const char* p, TiXmlNode* parent)
+    const char* Node(const char* p)
     {
         if (kNameStart[Byte(p + 1)])
-            return Element(p, parent);
+            return Element(p);
         if (StartsWithNoCase(p, "<?xml"))
-            return Declaration(p, parent);
+            return Declaration(p);
         if (StartsWith(p, "<!--"))
-            return Delimited<TiXmlComment>(p, parent, 4, "-->");
+            return Delimited(p, XmlNode::kComment, 4, "-->");
         if (StartsWith(p, "<![CDATA[")) {
-            p = Delimited<TiXmlText>(p, parent, 9, "]]>");
+            p = Delimited(p, XmlNode::kText, 9, "]]>");
             if (*p == '\0')
                 Refuse();
             return p;
         }
         // Anything else TinyXML keeps unread up to the first '>'.
-        return Delimited<TiXmlUnknown>(p, parent, 1, ">");
+        return Delimited(p, XmlNode::kUnknown, 1, ">");
     }
 
-    const char* Element(const char* p, TiXmlNode* parent)
+    const char* Element(const char* p)
     {
         const char* const tag = p;
-        [[maybe_unused]] const TiXmlCursor at = Stamp(p);
+        [[maybe_unused]] const Cursor at = Stamp(p);
         const char* name = p + 1;
         if (SkipSpace(name) != name)
             Refuse();
@@ -531,13 +419,11 @@ private:
         const std::size_t length = static_cast<std::size_t>(end - name);
         if (m_open.empty())
             m_rooted = true;
-        TiXmlElement* element = nullptr;
+        XmlNode* element = nullptr;
         m_attributeNames.clear();
-        if constexpr (!kScan) {
-            ArenaNode<TiXmlElement>* node = Link<TiXmlElement>(*parent, at);
-            node->TakeValue(std::string(name, length));
-            element = node;
-        }
+        m_attributes.clear();
+        if constexpr (!kScan)
+            element = Link(XmlNode::kElement, std::string_view(name, length), at);
         if (m_sink)
             m_sink->StartElement(std::string_view(name, length), element);
         int attributes = 0;
@@ -546,6 +432,8 @@ private:
             if (*p == '/') {
                 if (p[1] != '>')
                     Refuse();
+                if constexpr (!kScan)
+                    m_document->SetAttributes(*element, m_attributes.data(), m_attributes.size());
                 if (m_sink)
                     m_sink->EndElement();
                 return p + 2;
@@ -553,7 +441,9 @@ private:
             if (*p == '>') {
                 if (m_open.size() >= static_cast<std::size_t>(kMaxXmlDepth))
                     Refuse();
-                m_open.push_back({element, name, length});
+                if constexpr (!kScan)
+                    m_document->SetAttributes(*element, m_attributes.data(), m_attributes.size());
+                m_open.push_back({element, nullptr, name, length});
                 if (m_pending) {
                     if constexpr (kScan) {
                         if (m_sink->SkipContent()) {
@@ -568,13 +458,13 @@ private:
             }
             if (*p == '\0' || ++attributes > kMaxXmlAttributes)
                 Refuse();
-            end = Attribute(p, element);
+            end = Attribute(p);
         }
     }
 
-    const char* Attribute(const char* p, TiXmlElement* element)
+    const char* Attribute(const char* p)
     {
-        [[maybe_unused]] const TiXmlCursor at = Stamp(p);
+        [[maybe_unused]] const Cursor at = Stamp(p);
         // Reused for every attribute: temporary strings freed on the way would make malloc
         // consolidate its free chunks at each block the arena takes.
         m_value.clear();
@@ -585,13 +475,8 @@ private:
             if (seen == name)
                 Refuse();
         m_attributeNames.push_back(name);
-        if constexpr (!kScan) {
-            ArenaNode<TiXmlAttribute>* attribute = new (m_document->Arena()) ArenaNode<TiXmlAttribute>(at);
-            attribute->SetName(m_name.assign(name.data(), name.size()));
-            attribute->SetValue(m_value);
-            attribute->SetDocument(m_document);
-            AttributesOf(*element).Add(attribute);
-        }
+        if constexpr (!kScan)
+            m_attributes.push_back(m_document->MakeAttribute(name, m_value, at.row, at.col));
         if (m_sink)
             m_sink->Attribute(name, m_value);
         return p;
@@ -638,7 +523,7 @@ private:
     // TinyXML keeps no text that is blank.
     const char* Text(const char* p)
     {
-        [[maybe_unused]] const TiXmlCursor at = Stamp(p);
+        [[maybe_unused]] const Cursor at = Stamp(p);
         m_scratch.clear();
         bool space = false;
         for (;;) {
@@ -669,7 +554,7 @@ private:
             Refuse();
         if (!Blank(m_scratch)) {
             if constexpr (!kScan)
-                Link<TiXmlText>(*m_open.back().element, at)->TakeValue(std::string(m_scratch));
+                Link(XmlNode::kText, m_scratch, at);
             if (m_sink)
                 m_sink->Text(m_scratch);
         }
@@ -678,19 +563,17 @@ private:
 
     // A comment, CDATA (a text) or unknown node, whose value runs from `skip` bytes past its '<'
     // up to `end`; past the `end`.
-    template <class Kind>
-    const char* Delimited(const char* p, TiXmlNode* parent, std::size_t skip, const char* end)
+    const char* Delimited(const char* p, XmlNode::Kind kind, std::size_t skip, const char* end)
     {
-        [[maybe_unused]] const TiXmlCursor at = Stamp(p);
+        [[maybe_unused]] const Cursor at = Stamp(p);
         const char* found = std::strstr(p + skip, end);
         if (!found)
             Refuse();
-        constexpr bool kCdata = std::is_same<Kind, TiXmlText>::value;
+        const bool kCdata = kind == XmlNode::kText;
         if constexpr (!kScan) {
-            ArenaNode<Kind>* node = Link<Kind>(*parent, at);
-            node->TakeValue(std::string(p + skip, found));
-            if constexpr (kCdata)
-                node->SetCDATA(true);
+            XmlNode* node = Link(kind, std::string_view(p + skip, static_cast<std::size_t>(found - p - skip)), at);
+            if (kCdata)
+                m_document->SetCData(*node);
         }
         if (kCdata && m_sink)
             m_sink->Text(std::string_view(p + skip, static_cast<std::size_t>(found - p - skip)));
@@ -698,9 +581,9 @@ private:
     }
 
     // "<?xml", then version, encoding and standalone values among whatever else up to a '>'.
-    const char* Declaration(const char* p, TiXmlNode* parent)
+    const char* Declaration(const char* p)
     {
-        [[maybe_unused]] const TiXmlCursor at = Stamp(p);
+        [[maybe_unused]] const Cursor at = Stamp(p);
         m_version.clear();
         m_encoding.clear();
         m_standalone.clear();
@@ -724,36 +607,42 @@ private:
                     ++p;
             }
         }
-        if constexpr (!kScan)
-            Link<TiXmlDeclaration>(*parent, at, m_version, m_encoding, m_standalone);
+        if constexpr (!kScan) {
+            XmlNode* node = Link(XmlNode::kDeclaration, std::string_view(), at);
+            const XmlAttribute fields[] = {m_document->MakeAttribute("version", m_version, at.row, at.col),
+                                           m_document->MakeAttribute("encoding", m_encoding, at.row, at.col),
+                                           m_document->MakeAttribute("standalone", m_standalone, at.row, at.col)};
+            m_document->SetAttributes(*node, fields, 3);
+        }
         return p + 1;
     }
 
-    ArenaDocument* const m_document = nullptr;  // on a build
+    XmlDocument* const m_document = nullptr;  // on a build
+    XmlNode* m_documentLast = nullptr;        // the document's last child so far
     XmlScanSink* const m_sink = nullptr;        // on a scan, and on a build that reports
     std::vector<XmlPendingContent>* const m_pending = nullptr;  // the contents left out
     std::size_t m_skipped = 0;                  // of them, by a build
     const char* m_stamp;                        // where the cursor stands (on a build)
-    TiXmlCursor m_cursor;
+    Cursor m_cursor;
     const char* const m_text;
     const std::size_t m_size = 0;
     bool m_rooted = false;  // an element at document level
     std::vector<OpenElement> m_open;
     // Buffers reused for every node.
     std::string m_scratch;
-    std::string m_name;
     std::string m_value;
     std::string m_version;
     std::string m_encoding;
     std::string m_standalone;
     std::vector<std::string_view> m_attributeNames;  // of the element being read
+    std::vector<XmlAttribute> m_attributes;          // of the element being built
 };
 
 // The tree of the whole text, or null where the builder leaves the text to TinyXML.
-std::unique_ptr<TiXmlDocument> BuildTree(const std::string& text, const std::string& name, XmlScanSink* sink,
+std::unique_ptr<XmlDocument> BuildTree(const std::string& text, const std::string& name, XmlScanSink* sink,
                                          std::vector<XmlPendingContent>* pending)
 {
-    auto document = std::make_unique<ArenaDocument>(name);
+    auto document = std::make_unique<XmlDocument>(name);
     try {
         if (!Builder<false>(text, document.get(), sink, pending).Run())
             return nullptr;
@@ -765,7 +654,7 @@ std::unique_ptr<TiXmlDocument> BuildTree(const std::string& text, const std::str
 
 }  // namespace
 
-std::unique_ptr<TiXmlDocument> XmlTreeBuilder::Build(const std::string& text, const std::string& name)
+std::unique_ptr<XmlDocument> XmlTreeBuilder::Build(const std::string& text, const std::string& name)
 {
     return BuildTree(text, name, nullptr, nullptr);
 }
@@ -779,19 +668,19 @@ bool XmlTreeBuilder::Scan(const std::string& text, XmlScanSink& sink, std::vecto
     }
 }
 
-void XmlTreeBuilder::Replay(const TiXmlNode& document, XmlScanSink& sink)
+void XmlTreeBuilder::Replay(const XmlNode& document, XmlScanSink& sink)
 {
-    const TiXmlNode* node = document.FirstChild();
+    const XmlNode* node = document.FirstChild();
     while (node) {
-        const TiXmlNode* down = nullptr;
-        if (const TiXmlElement* element = node->ToElement()) {
+        const XmlNode* down = nullptr;
+        if (const XmlNode* element = node->ToElement()) {
             sink.StartElement(element->ValueStr(), element);
-            for (const TiXmlAttribute* attribute = element->FirstAttribute(); attribute; attribute = attribute->Next())
-                sink.Attribute(attribute->NameTStr(), attribute->ValueStr());
+            for (const XmlAttribute* a = element->FirstAttribute(); a != element->AttributesEnd(); ++a)
+                sink.Attribute(a->NameStr(), a->ValueStr());
             down = element->FirstChild();
             if (!down)
                 sink.EndElement();
-        } else if (const TiXmlText* text = node->ToText()) {
+        } else if (const XmlNode* text = node->ToText()) {
             sink.Text(text->ValueStr());
         }
         if (down) {
@@ -809,7 +698,7 @@ void XmlTreeBuilder::Replay(const TiXmlNode& document, XmlScanSink& sink)
     }
 }
 
-std::unique_ptr<TiXmlDocument> XmlTreeBuilder::BuildSkeleton(const std::string& text, const std::string& name,
+std::unique_ptr<XmlDocument> XmlTreeBuilder::BuildSkeleton(const std::string& text, const std::string& name,
                                                              XmlScanSink& sink, std::vector<XmlPendingContent>& pending)
 {
     return BuildTree(text, name, &sink, &pending);
@@ -817,7 +706,7 @@ std::unique_ptr<TiXmlDocument> XmlTreeBuilder::BuildSkeleton(const std::string& 
 
 bool XmlTreeBuilder::BuildContent(const std::string& text, const XmlPendingContent& pending, XmlScanSink& sink)
 {
-    auto* document = dynamic_cast<ArenaDocument*>(pending.element ? pending.element->GetDocument() : nullptr);
+    auto* document = const_cast<XmlDocument*>(pending.element ? pending.element->GetDocument() : nullptr);
     if (!document || pending.content > text.size() || pending.stamp > pending.content)
         return false;
     try {

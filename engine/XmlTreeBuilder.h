@@ -1,7 +1,6 @@
-// Builds, in one pass without recursion, the very tree that TinyXML's own parser makes of a UTF-8
-// text: the same nodes, values and attributes, each with the same row and column. The nodes live
-// in an arena that the returned document owns, so that building and freeing the tree cost little;
-// the document frees its nodes before the arena.
+// Builds, in one pass without recursion, the tree of the very nodes that TinyXML's own parser makes
+// of a UTF-8 text: the same values and attributes, each with the same row and column, as nodes of
+// the engine's own, which live in the arena of the returned document.
 #ifndef MCD_ENGINE_XMLTREEBUILDER_H
 #define MCD_ENGINE_XMLTREEBUILDER_H
 
@@ -10,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include <tinyxml.h>
+#include "engine/XmlNode.h"
 
 namespace engine {
 
@@ -21,7 +20,7 @@ public:
     virtual ~XmlScanSink() = default;
     // An element starts (at document level too); `element` is the tree's element on a replay,
     // null on a scan.
-    virtual void StartElement(std::string_view name, const TiXmlElement* element) = 0;
+    virtual void StartElement(std::string_view name, const XmlNode* element) = 0;
     // One of the element's attributes, in order, before anything inside the element.
     virtual void Attribute(std::string_view name, std::string_view value) = 0;
     // A text node (CDATA too) of the open element, with the value TinyXML gives it.
@@ -35,7 +34,7 @@ public:
 
 // A content to leave out of a tree and build later, as a scan noted it.
 struct XmlPendingContent {
-    TiXmlElement* element = nullptr;  // once BuildSkeleton built it without its content
+    XmlNode* element = nullptr;  // once BuildSkeleton built it without its content
     std::size_t tag = 0;              // where its start tag lies in the text
     std::size_t content = 0;          // where its content starts
     std::size_t end = 0;              // past its end tag
@@ -52,7 +51,7 @@ public:
     // mark within a tag, a cut or broken UTF-8 sequence, an odd character reference, ...),
     // elements nested deeper than kMaxXmlDepth or more than kMaxXmlAttributes attributes on one
     // element. Whenever it returns a document, TinyXML accepts the text and builds an equal tree.
-    static std::unique_ptr<TiXmlDocument> Build(const std::string& text, const std::string& name);
+    static std::unique_ptr<XmlDocument> Build(const std::string& text, const std::string& name);
 
     // Reads the text as Build does without building any node: true exactly when Build would
     // build a document, and then the sink has seen the events a replay of that tree reports.
@@ -61,12 +60,12 @@ public:
     static bool Scan(const std::string& text, XmlScanSink& sink, std::vector<XmlPendingContent>* pending = nullptr);
 
     // Reports the nodes of a tree to the sink, in document order, without recursion.
-    static void Replay(const TiXmlNode& document, XmlScanSink& sink);
+    static void Replay(const XmlNode& document, XmlScanSink& sink);
 
     // Builds the tree as Build does and reports its nodes to the sink, but leaves out, without
     // reading it, each content that a scan of the same text noted in `pending`, and gives the
     // entry its element. Null whenever Build gives null.
-    static std::unique_ptr<TiXmlDocument> BuildSkeleton(const std::string& text, const std::string& name,
+    static std::unique_ptr<XmlDocument> BuildSkeleton(const std::string& text, const std::string& name,
                                                         XmlScanSink& sink, std::vector<XmlPendingContent>& pending);
 
     // Builds into a pending element of a tree from BuildSkeleton over the same text the content

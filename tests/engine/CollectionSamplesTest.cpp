@@ -170,7 +170,7 @@ void WalkLayer(engine::LoadedProject& project, const engine::DiagLayer& layer)
 
     OdxNamedList* stacks = engine::ProtocolStackListOf(project, layer);
     ExpectNamedItems(stacks, where + " stacks");
-    for (const TiXmlElement* stack : engine::ProtocolStacksOf(project.Database(), layer)) {
+    for (const engine::XmlNode* stack : engine::ProtocolStacksOf(project.Database(), layer)) {
         OdxNamedList* parameters = engine::ProtocolParameterListOf(project, layer, stack);
         ExpectNamedItems(parameters, where + " " + engine::ShortNameOf(stack));
         for (const std::string& name : Names(parameters))
@@ -208,7 +208,7 @@ TEST(CollectionSamples, SomersaultWalksAndShowsItsCollections)
               Names(OdxKind<OdxEcuStateElement>(annoyed->GetEcuStateList()->GetItemByName("in_bed"))
                         ->GetEcuStateTransitionList()));
 
-    const TiXmlElement* start = base.Find(LayerItemKind::DiagComm, "session_start")->element;
+    const engine::XmlNode* start = base.Find(LayerItemKind::DiagComm, "session_start")->element;
     EXPECT_EQ((std::vector<std::string>{"get_up", "get_up_to_park"}),
               Names(engine::EcuStateTransitionListOf(project, base, start, "annoyed")));
     EXPECT_EQ((std::vector<std::string>{"get_up"}),
@@ -239,7 +239,7 @@ TEST(CollectionSamples, SomersaultWalksAndShowsItsCollections)
     EXPECT_TRUE(OdxKind<OdxTableRowElement>(rows->GetItemByName("forward_grudging"))->IsComplex());
 
     // The protocol's COMPARAM-REFs value the stack's parameters; others keep their defaults.
-    const TiXmlElement* stack =
+    const engine::XmlNode* stack =
         service.Database().Ids().Find("PS_ISO_15765_3_on_ISO_15765_2_on_ISO_11898_2_DWCAN", std::string(), nullptr);
     OdxNamedList* parameters = engine::ProtocolParameterListOf(project, base, stack);
     ValueText value{};
@@ -293,7 +293,7 @@ TEST(CollectionSamples, SyntheticSetWalksAndShowsItsCollections)
     EXPECT_EQ("DiagnosticSessionControl", ShortName(table->GetDiagComPrimitiveByConnectorSemantic("WRITE")));
 
     // The base variant's COMPARAM-REF of CP_Timeout names protocol and stack.
-    const TiXmlElement* stack = service.Database().Ids().Find("ps_uds_can", std::string(), nullptr);
+    const engine::XmlNode* stack = service.Database().Ids().Find("ps_uds_can", std::string(), nullptr);
     ValueText value{};
     Item<OdxParameterElement>(engine::ProtocolParameterListOf(project, base, stack), "CP_Timeout")
         ->GetDefaultValue(&value);

@@ -76,7 +76,7 @@ protected:
                     list(OdxKind<OdxTableRowElement>(rows->GetItemByName(row))->GetParameterList());
         }
         list(engine::ProtocolStackListOf(project, layer));
-        for (const TiXmlElement* stack : engine::ProtocolStacksOf(project.Database(), layer))
+        for (const engine::XmlNode* stack : engine::ProtocolStacksOf(project.Database(), layer))
             list(engine::ProtocolParameterListOf(project, layer, stack));
         return seen;
     }

@@ -48,9 +48,9 @@ protected:
         return *layer;
     }
     // The element of that ID in the fixture.
-    const TiXmlElement* Node(const std::string& id) const
+    const engine::XmlNode* Node(const std::string& id) const
     {
-        const TiXmlElement* node = service.Database().Ids().Find(id, std::string(), nullptr);
+        const engine::XmlNode* node = service.Database().Ids().Find(id, std::string(), nullptr);
         if (!node)
             throw std::runtime_error("no element " + id);
         return node;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/DataObject.h"
+#include "engine/OdxDocument.h"
 
 using engine::CodedValueHex;
 
@@ -55,14 +56,12 @@ TEST(DataObject, IntegersOfElementTexts)
         {"<N>1<br/>6</N>", false, 0},
     };
     for (const auto& c : cases) {
-        TiXmlDocument document;
-        document.Parse(c.xml);
-        ASSERT_NE(nullptr, document.RootElement()) << c.xml;
+        const std::unique_ptr<engine::XmlDocument> document = engine::ParseXml(c.xml, "n");
         std::int32_t value = -99;
-        EXPECT_EQ(c.read, engine::ReadInt32(document.RootElement(), value)) << c.xml;
+        EXPECT_EQ(c.read, engine::ReadInt32(document->RootElement(), value)) << c.xml;
         if (c.read) {
             EXPECT_EQ(c.value, value) << c.xml;
         }
-        EXPECT_EQ(c.read ? c.value : -1, engine::Int32Of(document.RootElement(), -1)) << c.xml;
+        EXPECT_EQ(c.read ? c.value : -1, engine::Int32Of(document->RootElement(), -1)) << c.xml;
     }
 }

@@ -174,7 +174,7 @@ TEST_F(DataPrimitives, APrimitivesFunctionalClassesAreTheLocationsElements)
         {"EV_Engine", "EC.DS.WriteIdent", {"FC_Ident", "FC_Diag"}},
     };
     for (const Case& c : cases) {
-        const TiXmlElement* diagComm = Node(c.id);
+        const engine::XmlNode* diagComm = Node(c.id);
         OdxNamedList* list = engine::FunctionalClassListOf(Project(), Layer(c.layer), diagComm);
         EXPECT_EQ(c.classes, Names(list)) << c.id;
         EXPECT_EQ(list, engine::FunctionalClassListOf(Project(), Layer(c.layer), diagComm));
@@ -194,7 +194,7 @@ TEST_F(DataPrimitives, APrimitivesFunctionalClassesAreTheLocationsElements)
     EXPECT_NE(read, reset);
     EXPECT_EQ(reset, job);
     EXPECT_NE(reset, engine::FunctionalClassListKeyOf(Project(), Layer("EV_Engine"), Node("EC.JOB.Flash")));
-    const TiXmlElement* table = Node("EC.TB.Variants");
+    const engine::XmlNode* table = Node("EC.TB.Variants");
     EXPECT_EQ(nullptr, engine::FunctionalClassListOf(Project(), Layer("BV_Engine"), table));
     EXPECT_FALSE(engine::FunctionalClassListKeyOf(Project(), Layer("BV_Engine"), table).empty());
     EXPECT_EQ(nullptr, engine::FunctionalClassListOf(Project(), Layer("BV_Engine"), nullptr));

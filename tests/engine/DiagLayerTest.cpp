@@ -168,10 +168,10 @@ TEST_F(LayerFixture, SnrefsResolveInTheViewedLayer)
 {
     // The request of ReadVersion lies in the base variant; its DOP-SNREF names VersionDop,
     // which ECU variant A overrides.
-    const TiXmlElement* readVersion = Layer("BV_Door").Find(LayerItemKind::DiagComm, "ReadVersion")->element;
-    const TiXmlElement* request = service.Database().Ids().Resolve(engine::Child(readVersion, "REQUEST-REF"));
+    const engine::XmlNode* readVersion = Layer("BV_Door").Find(LayerItemKind::DiagComm, "ReadVersion")->element;
+    const engine::XmlNode* request = service.Database().Ids().Resolve(engine::Child(readVersion, "REQUEST-REF"));
     ASSERT_NE(nullptr, request);
-    const TiXmlElement* snref = engine::ElementsAt(request, "PARAMS/PARAM/DOP-SNREF").at(0);
+    const engine::XmlNode* snref = engine::ElementsAt(request, "PARAMS/PARAM/DOP-SNREF").at(0);
 
     struct Case {
         std::string layer;

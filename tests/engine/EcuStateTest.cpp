@@ -153,7 +153,7 @@ TEST_F(EcuStates, AChartsTransitionPrimitivesAreTheDiagCommsReferringIntoIt)
 TEST_F(EcuStates, APrimitivesTransitionsAndPreConditionsBySemantic)
 {
     const engine::DiagLayer& layer = Layer("BV_Engine");
-    const TiXmlElement* read = Node("EC.DS.ReadIdent");
+    const engine::XmlNode* read = Node("EC.DS.ReadIdent");
     struct Case {
         const char* semantic;
         std::vector<std::string> transitions;
@@ -184,7 +184,7 @@ TEST_F(EcuStates, APrimitivesTransitionsAndPreConditionsBySemantic)
 
     // Keys are equal exactly when the lists are: WriteIdent shares ReadIdent's pre-conditions,
     // not its transitions.
-    const TiXmlElement* write = Node("EC.DS.WriteIdent");
+    const engine::XmlNode* write = Node("EC.DS.WriteIdent");
     EXPECT_EQ(engine::PreConditionStateListKeyOf(Project(), layer, read, "SESSION"),
               engine::PreConditionStateListKeyOf(Project(), layer, write, "SESSION"));
     EXPECT_NE(engine::EcuStateTransitionListKeyOf(Project(), layer, read, "SESSION"),
@@ -197,7 +197,7 @@ TEST_F(EcuStates, APrimitivesTransitionsAndPreConditionsBySemantic)
               engine::EcuStateTransitionListKeyOf(Project(), layer, write, "none"));
 
     // A dangling reference and one naming a state among the transitions are left out.
-    const TiXmlElement* reset = Node("EC.DS.Reset");
+    const engine::XmlNode* reset = Node("EC.DS.Reset");
     EXPECT_EQ(nullptr, engine::EcuStateTransitionListOf(Project(), layer, reset, "SESSION"));
     EXPECT_TRUE(Contains(store.LogText(), "ID-REF=\"EC.STT.Gone\""));
     EXPECT_EQ(nullptr, engine::EcuStateTransitionListOf(Project(), layer, nullptr, "SESSION"));

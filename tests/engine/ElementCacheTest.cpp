@@ -7,9 +7,8 @@
 #include <string>
 #include <vector>
 
-#include <tinyxml.h>
-
 #include "engine/LoadedProject.h"
+#include "engine/OdxDocument.h"
 
 namespace {
 
@@ -68,26 +67,29 @@ TEST(ElementCache, KeepsOneElementPerKindAndKeysWhenTheSecondKeyIsANodeOfManyLay
         engine::LoadedProject project("P", {});
         // More layers than a node keeps on its own list: the rest go to the table.
         std::vector<char> layers(9);
-        std::vector<std::unique_ptr<TiXmlElement>> nodes;
+        std::string text = "<PARAMS>";
         for (int n = 0; n < 300; ++n)
-            nodes.push_back(std::make_unique<TiXmlElement>("PARAM"));
+            text += "<PARAM/>";
+        const std::unique_ptr<engine::XmlDocument> document = engine::ParseXml(text + "</PARAMS>", "p");
+        std::vector<const engine::XmlNode*> nodes;
+        for (const engine::XmlNode* node = document->RootElement()->FirstChildElement(); node;
+             node = node->NextSiblingElement())
+            nodes.push_back(node);
         const auto make = [&] { return std::make_unique<Counted>(&alive); };
         std::vector<Counted*> first;
         for (char& layer : layers)
-            for (const auto& node : nodes) {
-                const TiXmlElement* key = node.get();
+            for (const engine::XmlNode* key : nodes) {
                 first.push_back(project.ElementFor<Counted>(&layer, key, make));
                 project.ElementFor<OtherKind>(&layer, key, [&] { return std::make_unique<OtherKind>(&alive); });
             }
         EXPECT_EQ(static_cast<int>(2 * layers.size() * nodes.size()), alive);
         std::size_t i = 0;
         for (char& layer : layers)
-            for (const auto& node : nodes) {
-                const TiXmlElement* key = node.get();
+            for (const engine::XmlNode* key : nodes) {
                 ASSERT_EQ(first[i++], project.ElementFor<Counted>(&layer, key, [] { return nullptr; }));
             }
         // A null answer on a node keeps nothing and is asked again.
-        const TiXmlElement* key = nodes[0].get();
+        const engine::XmlNode* key = nodes[0];
         EXPECT_EQ(nullptr, project.ElementFor<int>(&layers[0], key, [] { return std::unique_ptr<int>(); }));
         EXPECT_NE(nullptr, project.ElementFor<int>(&layers[0], key, [] { return std::make_unique<int>(1); }));
     }

@@ -69,7 +69,7 @@ TEST(EngineText, DescriptionsAreFlattened)
         {"<DESC/>", ""},
     };
     for (const auto& c : cases) {
-        std::unique_ptr<TiXmlDocument> document = engine::ParseXml(c.first, "desc");
+        std::unique_ptr<engine::XmlDocument> document = engine::ParseXml(c.first, "desc");
         EXPECT_EQ(c.second, engine::FlatText(document->RootElement())) << c.first;
     }
     EXPECT_EQ("", engine::FlatText(nullptr));
@@ -235,10 +235,11 @@ TEST(NamedList, KeptAndCopiedNamesShareOneIndexAtEverySize)
 // A path follows every repetition of every step and answers document order.
 TEST(OdxXml, ElementsAtFollowsEveryRepetitionInDocumentOrder)
 {
-    TiXmlDocument document;
-    document.Parse("<R><A><B><C n='1'/><X/><C n='2'/></B><B><C n='3'/></B></A><X/><A><B><C n='4'/></B></A>"
-                   "<D><D><D><D><D><D><D><D><D><D n='deep'/></D></D></D></D></D></D></D></D></D></R>");
-    const TiXmlElement* root = document.RootElement();
+    const std::unique_ptr<engine::XmlDocument> document = engine::ParseXml(
+        "<R><A><B><C n='1'/><X/><C n='2'/></B><B><C n='3'/></B></A><X/><A><B><C n='4'/></B></A>"
+        "<D><D><D><D><D><D><D><D><D><D n='deep'/></D></D></D></D></D></D></D></D></D></R>",
+        "r");
+    const engine::XmlNode* root = document->RootElement();
     const struct {
         const char* path;
         std::vector<std::string> found;
@@ -254,7 +255,7 @@ TEST(OdxXml, ElementsAtFollowsEveryRepetitionInDocumentOrder)
     };
     for (const auto& c : cases) {
         std::vector<std::string> found;
-        for (const TiXmlElement* element : engine::ElementsAt(root, c.path))
+        for (const engine::XmlNode* element : engine::ElementsAt(root, c.path))
             found.push_back(engine::Attribute(element, "n"));
         EXPECT_EQ(c.found, found) << c.path;
     }

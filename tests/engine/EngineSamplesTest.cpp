@@ -88,9 +88,9 @@ TEST(EngineSamples, SomersaultResolvesItsVariants)
     EXPECT_NE(nullptr, assiduous->Find(LayerItemKind::DiagComm, "do_backward_flips"));
     // The base variant's schroedinger request names schroedinger_dop, which each variant
     // overrides: the DOP depends on the layer viewed.
-    const TiXmlElement* schroedinger = base->Find(LayerItemKind::DiagComm, "schroedinger")->element;
-    const TiXmlElement* request = database.Ids().Resolve(engine::Child(schroedinger, "REQUEST-REF"));
-    const std::vector<const TiXmlElement*> snrefs = engine::ElementsAt(request, "PARAMS/PARAM/DOP-SNREF");
+    const engine::XmlNode* schroedinger = base->Find(LayerItemKind::DiagComm, "schroedinger")->element;
+    const engine::XmlNode* request = database.Ids().Resolve(engine::Child(schroedinger, "REQUEST-REF"));
+    const std::vector<const engine::XmlNode*> snrefs = engine::ElementsAt(request, "PARAMS/PARAM/DOP-SNREF");
     ASSERT_EQ(1u, snrefs.size());
     const std::pair<const engine::DiagLayer*, std::string> views[] = {
         {base, "somersault.DOP.schroedinger_base"},

@@ -58,10 +58,10 @@ protected:
     }
     engine::LoadedProject& Project() { return *service.Engine().Project(); }
     const engine::DiagLayer& Layer() { return *service.Database().FindLayer("BV"); }
-    const TiXmlElement* RequestNode() { return engine::ElementsAt(Layer().Element(), "REQUESTS/REQUEST").at(0); }
-    const TiXmlElement* ParamNode(const std::string& name)
+    const engine::XmlNode* RequestNode() { return engine::ElementsAt(Layer().Element(), "REQUESTS/REQUEST").at(0); }
+    const engine::XmlNode* ParamNode(const std::string& name)
     {
-        for (const TiXmlElement* param : engine::ElementsAt(RequestNode(), "PARAMS/PARAM"))
+        for (const engine::XmlNode* param : engine::ElementsAt(RequestNode(), "PARAMS/PARAM"))
             if (engine::ShortNameOf(param) == name)
                 return param;
         ADD_FAILURE() << "no PARAM " << name;
@@ -252,7 +252,7 @@ TEST_F(HostileData, ADefectIsLoggedOncePerLoadedProject)
 {
     Open("", ValueParam("Lost", "DOP.Nowhere"));
     const std::string line = "unresolved reference DOP-REF ID-REF=\"DOP.Nowhere\"";
-    const TiXmlElement* reference = engine::Child(ParamNode("Lost"), "DOP-REF");
+    const engine::XmlNode* reference = engine::Child(ParamNode("Lost"), "DOP-REF");
     for (int walk = 0; walk < 3; ++walk) {
         EXPECT_EQ(nullptr, service.Database().Ids().Resolve(reference));
         Param("Lost")->GetBitLength();
@@ -268,7 +268,7 @@ TEST_F(HostileData, ADefectIsLoggedOncePerLoadedProject)
     // Another loaded project logs its own defects again.
     Service second;
     ASSERT_EQ(0, second->OpenProject("Hostile"));
-    const TiXmlElement* again = engine::Child(
+    const engine::XmlNode* again = engine::Child(
         engine::ElementsAt(second.Database().FindLayer("BV")->Element(), "REQUESTS/REQUEST/PARAMS/PARAM").at(0),
         "DOP-REF");
     second.Database().Ids().Resolve(again);

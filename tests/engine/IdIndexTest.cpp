@@ -79,8 +79,8 @@ TEST_F(DocrefAcrossFiles, IndexesEveryIdOfEveryDocument)
     const engine::IdIndex& ids = service.Database().Ids();
     // Two containers, three protocols, six base variants.
     EXPECT_EQ(11u, ids.Size());
-    const TiXmlDocument* a = &service.Database().Tree(0);
-    const TiXmlDocument* b = &service.Database().Tree(1);
+    const engine::XmlDocument* a = &service.Database().Tree(0);
+    const engine::XmlDocument* b = &service.Database().Tree(1);
     EXPECT_EQ("PR_A", engine::ShortNameOf(ids.Find("PR.Same", "", a)));
     EXPECT_EQ("PR_B", engine::ShortNameOf(ids.Find("PR.Same", "", b)));
     EXPECT_EQ("PR_B", engine::ShortNameOf(ids.Find("PR.Same", "ContB", a)));

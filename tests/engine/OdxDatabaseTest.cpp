@@ -109,7 +109,7 @@ TEST_F(LazyDocuments, SelectingBuildsNoTreeAndReachingAPartBuildsOnlyItsDocument
     EXPECT_EQ("v a - p", Built());
 
     // Kept: the same elements on every call.
-    const TiXmlElement* element = database.FindLayer("BV_A")->Element();
+    const engine::XmlNode* element = database.FindLayer("BV_A")->Element();
     EXPECT_EQ(element, database.FindLayer("BV_A")->Element());
     EXPECT_EQ(&database.Tree(1), element->GetDocument());
     EXPECT_EQ(element, database.Ids().Find("BV.A", "", nullptr));

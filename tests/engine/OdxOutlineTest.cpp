@@ -89,7 +89,7 @@ TEST(OdxOutline, ReadsContainersLayersIdsAndVehicleInformationsAsTheDatabaseFind
 void ExpectOutlineOfTree(const std::string& name, const std::string& text)
 {
     SCOPED_TRACE(name);
-    std::unique_ptr<TiXmlDocument> tree;
+    std::unique_ptr<engine::XmlDocument> tree;
     try {
         tree = engine::ParseXml(text, name);
     } catch (const CBaseException&) {
@@ -97,16 +97,16 @@ void ExpectOutlineOfTree(const std::string& name, const std::string& text)
     }
     ScannedAndReplayed(text);
     const engine::OdxOutline outline = engine::OutlineOf(*tree);
-    const TiXmlElement* root = tree->RootElement();
+    const engine::XmlNode* root = tree->RootElement();
     std::size_t container = 0;
     std::size_t withId = 0;
-    for (const TiXmlElement* top = root->FirstChildElement(); top; top = top->NextSiblingElement(), ++container) {
+    for (const engine::XmlNode* top = root->FirstChildElement(); top; top = top->NextSiblingElement(), ++container) {
         ASSERT_LT(container, outline.containers.size());
         EXPECT_EQ(engine::ShortNameOf(top), outline.containers[container]);
         // Depth first, in document order.
-        std::vector<const TiXmlElement*> pending{top};
+        std::vector<const engine::XmlNode*> pending{top};
         while (!pending.empty()) {
-            const TiXmlElement* element = pending.back();
+            const engine::XmlNode* element = pending.back();
             pending.pop_back();
             if (const char* id = element->Attribute("ID")) {
                 ASSERT_LT(withId, outline.ids.size());
@@ -115,8 +115,8 @@ void ExpectOutlineOfTree(const std::string& name, const std::string& text)
                 EXPECT_EQ(container, outline.ids[withId].container);
                 ++withId;
             }
-            std::vector<const TiXmlElement*> children;
-            for (const TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement())
+            std::vector<const engine::XmlNode*> children;
+            for (const engine::XmlNode* child = element->FirstChildElement(); child; child = child->NextSiblingElement())
                 children.push_back(child);
             pending.insert(pending.end(), children.rbegin(), children.rend());
         }

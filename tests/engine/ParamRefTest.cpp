@@ -65,8 +65,8 @@ TEST_F(ParamRefs, TheParameterIsThatOfTheParamSeenFromTheLocation)
     EXPECT_NE(inBase, inVariant);
     EXPECT_NE(inBase->GetParameter(), inVariant->GetParameter());
     // The request's PARAM through the parameter factory gives the same element.
-    const TiXmlElement* request = service.Database().Ids().Find("EM.RQ.Variable", "", nullptr);
-    const TiXmlElement* variable = engine::ElementsAt(request, "PARAMS/PARAM").front();
+    const engine::XmlNode* request = service.Database().Ids().Find("EM.RQ.Variable", "", nullptr);
+    const engine::XmlNode* variable = engine::ElementsAt(request, "PARAMS/PARAM").front();
     EXPECT_EQ(engine::ParameterOf(project, base, variable), inBase->GetParameter());
     EXPECT_EQ(engine::ParameterOf(project, Layer("EV_LockA"), variable), inVariant->GetParameter());
 }

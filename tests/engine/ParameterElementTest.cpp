@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <tinyxml.h>
+
 #include "engine/DiagLayer.h"
 #include "engine/LayerCollections.h"
 #include "engine/LocationElement.h"
@@ -44,13 +46,13 @@ protected:
 
     // The PARAM of that short name in the base variant's REQUEST, POS-RESPONSE or NEG-RESPONSE of
     // that short name.
-    const TiXmlElement* ParamNode(const std::string& message, const std::string& name)
+    const engine::XmlNode* ParamNode(const std::string& message, const std::string& name)
     {
-        const TiXmlElement* base = Layer("BV_Params").Element();
+        const engine::XmlNode* base = Layer("BV_Params").Element();
         for (const char* path : {"REQUESTS/REQUEST", "POS-RESPONSES/POS-RESPONSE", "NEG-RESPONSES/NEG-RESPONSE"})
-            for (const TiXmlElement* candidate : engine::ElementsAt(base, path))
+            for (const engine::XmlNode* candidate : engine::ElementsAt(base, path))
                 if (engine::ShortNameOf(candidate) == message)
-                    for (const TiXmlElement* param : engine::ElementsAt(candidate, "PARAMS/PARAM"))
+                    for (const engine::XmlNode* param : engine::ElementsAt(candidate, "PARAMS/PARAM"))
                         if (engine::ShortNameOf(param) == name)
                             return param;
         ADD_FAILURE() << message << "/" << name << " not in the fixture";
@@ -76,7 +78,8 @@ protected:
 std::string XmlId(OdxParameterElement* parameter)
 {
     const TiXmlElement* element = parameter->GetXmlElement();
-    return element ? engine::Attribute(element, "ID") : "null";
+    const char* id = element ? element->Attribute("ID") : "null";
+    return id ? id : "";
 }
 
 // The text (and type) a default-value operation writes into a record filled with junk first.
@@ -123,7 +126,7 @@ std::map<std::string, OdxParameterElement*> RequestParamsOf(Service& service, co
     const engine::DiagLayer* layer = service.Database().FindLayer(layerName);
     if (!layer)
         return byName;
-    for (const TiXmlElement* param : engine::ElementsAt(layer->Element(), "REQUESTS/REQUEST/PARAMS/PARAM"))
+    for (const engine::XmlNode* param : engine::ElementsAt(layer->Element(), "REQUESTS/REQUEST/PARAMS/PARAM"))
         byName[engine::ShortNameOf(param)] = engine::ParameterOf(*service.Engine().Project(), *layer, param);
     return byName;
 }
@@ -411,7 +414,9 @@ TEST_F(ParameterElements, ListEnvironmentDataAsItemsOfTheirDataObject)
     EXPECT_NE(nullptr, always->GetXmlElement()->FirstChildElement("ALL-VALUE"));
     EXPECT_EQ((std::vector<std::string>{"Speed"}), ChildNames(always));
     EXPECT_EQ((std::vector<std::string>{"Volt"}), ChildNames(specific));
-    EXPECT_EQ("4660", engine::ChildText(engine::Child(specific->GetXmlElement(), "DTC-VALUES"), "DTC-VALUE"));
+    const TiXmlElement* values = specific->GetXmlElement()->FirstChildElement("DTC-VALUES");
+    ASSERT_NE(nullptr, values);
+    EXPECT_STREQ("4660", values->FirstChildElement("DTC-VALUE")->GetText());
 
     // An END-OF-PDU-FIELD of environment data repeats one item: that data object.
     OdxParameterElement* item = Item(Response("Rest")->GetParameterList(), "Rest");
@@ -788,6 +793,7 @@ TEST(ParameterElementsOldSpelling, FollowTheEndMarkerOfAnOdx20Field)
     EXPECT_EQ("Old", ShortName(marker));
     EXPECT_EQ("DOP.Marker", XmlId(marker));
     EXPECT_EQ(16, marker->GetBitLength());
-    const TiXmlElement* reference = engine::Child(items->GetXmlElement(), "DATA-OBJECT-PROP-REF");
-    EXPECT_EQ("65535", engine::ChildText(reference, "TERMINATION-VALUE"));
+    const TiXmlElement* reference = items->GetXmlElement()->FirstChildElement("DATA-OBJECT-PROP-REF");
+    ASSERT_NE(nullptr, reference);
+    EXPECT_STREQ("65535", reference->FirstChildElement("TERMINATION-VALUE")->GetText());
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <tinyxml.h>
+
 #include "engine/DataObject.h"
 #include "engine/LocationElement.h"
 #include "engine/OdxDatabase.h"
@@ -77,7 +79,7 @@ public:
         parameter->GetLookupText();
         const TiXmlElement* xml = parameter->GetXmlElement();
         if (xml) {
-            EXPECT_FALSE(engine::IsDataObject(xml, engine::LayerItemKind::DtcDop));
+            EXPECT_NE("DTC-DOP", xml->ValueStr());
         }
         if (dataType == 20) {
             EXPECT_EQ(nullptr, xml);

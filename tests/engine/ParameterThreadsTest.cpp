@@ -81,9 +81,9 @@ TEST(ParameterThreads, MakeTheSameElementsForEveryThread)
     std::vector<const engine::DiagLayer*> layers;
     for (const auto& layer : service.Database().Layers())
         layers.push_back(layer.get());
-    const std::vector<const TiXmlElement*> params = engine::ElementsAt(
+    const std::vector<const engine::XmlNode*> params = engine::ElementsAt(
         service.Database().FindLayer("BV_Params")->Element(), "POS-RESPONSES/POS-RESPONSE/PARAMS/PARAM");
-    const std::vector<const TiXmlElement*> requestParams = engine::ElementsAt(
+    const std::vector<const engine::XmlNode*> requestParams = engine::ElementsAt(
         service.Database().FindLayer("BV_Params")->Element(), "REQUESTS/REQUEST/PARAMS/PARAM");
 
     std::vector<std::vector<const void*>> reached(kThreads);
@@ -98,9 +98,9 @@ TEST(ParameterThreads, MakeTheSameElementsForEveryThread)
             for (const engine::DiagLayer* layer : layers) {
                 reached[t].push_back(engine::UnitGroupListOf(project, *layer));
                 // Half the threads walk the other way round, so that they meet on every element.
-                std::vector<const TiXmlElement*> all = t % 2 ? params : requestParams;
+                std::vector<const engine::XmlNode*> all = t % 2 ? params : requestParams;
                 all.insert(all.end(), (t % 2 ? requestParams : params).begin(), (t % 2 ? requestParams : params).end());
-                for (const TiXmlElement* param : all)
+                for (const engine::XmlNode* param : all)
                     Collect(engine::ParameterOf(project, *layer, param), reached[t], 0, texts[t]);
             }
         });

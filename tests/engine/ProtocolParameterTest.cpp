@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
+#include <tinyxml.h>
+
 #include "engine/ProtocolParameterElement.h"
 #include "tests/engine/CollectionsTestSupport.h"
+#include "tests/engine/XmlTreeDiff.h"
 
 using enginetest::CollectionsProject;
 using enginetest::Contains;
@@ -104,7 +107,8 @@ TEST_F(ProtocolParameters, AnswerTheirDataObjectsTypesAndUnits)
     EXPECT_EQ(-1, timeout->GetBytePosition());
     EXPECT_FALSE(timeout->IsComplex());
     EXPECT_EQ(nullptr, timeout->GetParameterList());
-    EXPECT_EQ(Node("EC.DOP.Millis"), timeout->GetXmlElement());
+    ASSERT_NE(nullptr, timeout->GetXmlElement());
+    EXPECT_EQ("", enginetest::XmlTreeDifference(*Node("EC.DOP.Millis"), *timeout->GetXmlElement()));
     OdxUnitElement* unit = timeout->GetUnit();
     ASSERT_NE(nullptr, unit);
     EXPECT_EQ("Millisecond", ShortName(unit));

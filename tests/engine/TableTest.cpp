@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include <tinyxml.h>
+
 #include "engine/DiagComPrimitiveElement.h"
 #include "engine/ParameterElement.h"
 #include "tests/engine/CollectionsTestSupport.h"
+#include "tests/engine/XmlTreeDiff.h"
 
 using enginetest::CollectionsProject;
 using enginetest::Contains;
@@ -112,9 +115,13 @@ TEST_F(Tables, RowsAnswerForTheirStructureOrDataObject)
     OdxNamedList* parameters = one->GetParameterList();
     EXPECT_EQ((std::vector<std::string>{"First", "Second"}), Names(parameters));
     EXPECT_EQ(parameters, one->GetParameterList());
-    const TiXmlElement* structure = Node("EC.ST.Pair");
-    EXPECT_EQ(structure, one->GetXmlElement());
-    const std::vector<const TiXmlElement*> params = engine::ElementsAt(structure, "PARAMS/PARAM");
+    const engine::XmlNode* structure = Node("EC.ST.Pair");
+    // The data object is handed out as one TinyXML copy.
+    const TiXmlElement* xml = one->GetXmlElement();
+    ASSERT_NE(nullptr, xml);
+    EXPECT_EQ("", enginetest::XmlTreeDifference(*structure, *xml));
+    EXPECT_EQ(xml, one->GetXmlElement());
+    const std::vector<const engine::XmlNode*> params = engine::ElementsAt(structure, "PARAMS/PARAM");
     EXPECT_EQ(engine::ParameterOf(Project(), Layer("BV_Engine"), params[1]), parameters->GetItemByName("Second"));
 
     struct Case {
@@ -145,7 +152,8 @@ TEST_F(Tables, RowsAnswerForTheirStructureOrDataObject)
         row->GetCodedDefaultValue(&coded);
         EXPECT_STREQ("", coded.text);
     }
-    EXPECT_EQ(Node("EC.DOP.Temp"), Row("R_Two")->GetXmlElement());
+    ASSERT_NE(nullptr, Row("R_Two")->GetXmlElement());
+    EXPECT_EQ("", enginetest::XmlTreeDifference(*Node("EC.DOP.Temp"), *Row("R_Two")->GetXmlElement()));
     EXPECT_EQ(nullptr, Row("R_Lost")->GetXmlElement());
     EXPECT_TRUE(Contains(store.LogText(), "ID-REF=\"EC.ST.Gone\""));
 
@@ -198,7 +206,7 @@ TEST_F(Tables, RowsAnswerTheirStatesAndTransitionsBySemantic)
     char preConditions[10000];
     one->GetEcuStateTransitionListKey("SESSION", transitions);
     one->GetPreConditionStateListKey("SESSION", preConditions);
-    const TiXmlElement* read = Node("EC.DS.ReadIdent");
+    const engine::XmlNode* read = Node("EC.DS.ReadIdent");
     EXPECT_EQ(engine::EcuStateTransitionListKeyOf(Project(), layer, read, "SESSION"), transitions);
     EXPECT_EQ(engine::PreConditionStateListKeyOf(Project(), layer, read, "SESSION"), preConditions);
     one->GetEcuStateTransitionListKey("SECURITY", transitions);

@@ -21,7 +21,7 @@ namespace {
 std::unique_ptr<TiXmlDocument> Reference(const std::string& text)
 {
     try {
-        return engine::ParseXmlWithTinyXml(text, "t");
+        return engine::TinyXmlTree(text, "t");
     } catch (const CBaseException&) {
         return nullptr;
     }
@@ -31,7 +31,7 @@ std::unique_ptr<TiXmlDocument> Reference(const std::string& text)
 // disagrees with it.
 bool BuiltAsTinyXml(const std::string& text, const std::string& what)
 {
-    const std::unique_ptr<TiXmlDocument> built = engine::XmlTreeBuilder::Build(text, "t");
+    const std::unique_ptr<engine::XmlDocument> built = engine::XmlTreeBuilder::Build(text, "t");
     EXPECT_EQ("", enginetest::ScanDifference(text, built.get())) << what;
     if (!built)
         return false;
@@ -184,31 +184,31 @@ TEST(XmlTreeBuilderTest, ReplayReportsElementsAttributesAndTextsInDocumentOrder)
     const std::unique_ptr<TiXmlDocument> reference = Reference(text);
     ASSERT_NE(nullptr, reference);
     enginetest::RecordingSink replayed;
-    engine::XmlTreeBuilder::Replay(*reference, replayed);
+    engine::XmlTreeBuilder::Replay(*engine::XmlDocument::FromTinyXml(*reference), replayed);
     EXPECT_EQ(expected, replayed.events);
     enginetest::RecordingSink scanned;
     EXPECT_TRUE(engine::XmlTreeBuilder::Scan(text, scanned));
     EXPECT_EQ(expected, scanned.events);
 }
 
-TEST(XmlTreeBuilderTest, TreesStayWhileNodesAreRemovedAddedAndCloned)
+TEST(XmlTreeBuilderTest, TheTinyXmlCopyOfAnElementIsWhatTinyXmlBuildsOfIt)
 {
-    // Nodes of the arena are deleted by TinyXML through their own operator delete; nodes that
-    // TinyXML allocates live beside them. The sanitizer runs catch a mix-up.
-    std::unique_ptr<TiXmlDocument> document =
-        engine::XmlTreeBuilder::Build("<a x='1'><b>t</b><c/><!--k--></a>", "t");
-    ASSERT_NE(nullptr, document);
-    TiXmlElement* root = document->RootElement();
-    ASSERT_TRUE(root->RemoveChild(root->FirstChildElement("b")));
-    root->LinkEndChild(new TiXmlElement("d"));
-    root->SetAttribute("y", "2");
-    root->RemoveAttribute("x");
-    std::unique_ptr<TiXmlNode> copy(root->Clone());
-    EXPECT_STREQ("2", copy->ToElement()->Attribute("y"));
-    EXPECT_NE(nullptr, copy->FirstChildElement("d"));
-    EXPECT_EQ(nullptr, copy->FirstChildElement("b"));
-    document->Clear();
-    EXPECT_EQ(nullptr, document->RootElement());
+    const std::string text = "<a>\n <b x='1' y=\"&lt;\">t&amp;1<!--k--><c><![CDATA[ d ]]></c>\t<?p?><e/></b><f/></a>";
+    const std::unique_ptr<engine::XmlDocument> built = engine::XmlTreeBuilder::Build(text, "t");
+    const std::unique_ptr<TiXmlDocument> reference = Reference(text);
+    ASSERT_NE(nullptr, built);
+    ASSERT_NE(nullptr, reference);
+    const std::unique_ptr<TiXmlElement> copy = engine::ToTinyXml(*built->RootElement()->FirstChildElement("b"));
+    EXPECT_EQ(nullptr, copy->Parent());
+    EXPECT_EQ("", enginetest::XmlTreeDifference(*copy, *reference->RootElement()->FirstChildElement("b")));
+    // The copy is TinyXML's to change and to free, as any tree of its own.
+    copy->LinkEndChild(new TiXmlElement("g"));
+    copy->RemoveAttribute("x");
+    ASSERT_TRUE(copy->RemoveChild(copy->FirstChildElement("c")));
+    const std::unique_ptr<TiXmlNode> clone(copy->Clone());
+    EXPECT_STREQ("<", clone->ToElement()->Attribute("y"));
+    EXPECT_EQ(nullptr, clone->ToElement()->Attribute("x"));
+    EXPECT_NE(nullptr, clone->FirstChildElement("g"));
 }
 
 TEST(XmlTreeBuilderTest, BuildsEveryOdxFileOfOurFixturesAsTinyXml)

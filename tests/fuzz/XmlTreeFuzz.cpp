@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include <tinyxml.h>
+
 #include "engine/OdxDocument.h"
 #include "engine/XmlTreeBuilder.h"
 #include "engine/api/OdxException.h"
@@ -17,7 +19,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    const std::unique_ptr<TiXmlDocument> built = engine::XmlTreeBuilder::Build(text, "fuzz");
+    const std::unique_ptr<engine::XmlDocument> built = engine::XmlTreeBuilder::Build(text, "fuzz");
     const std::string scan = enginetest::ScanDifference(text, built.get());
     if (!scan.empty()) {
         std::fprintf(stderr, "scan differs: %s\n", scan.c_str());
@@ -27,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     std::unique_ptr<TiXmlDocument> reference;
     try {
-        reference = engine::ParseXmlWithTinyXml(text, "fuzz");
+        reference = engine::TinyXmlTree(text, "fuzz");
     } catch (const CBaseException& e) {
         std::fprintf(stderr, "built a tree of a text TinyXML refuses: %s\n", e.what());
         std::abort();

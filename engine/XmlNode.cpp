@@ -1,0 +1,329 @@
+#include "engine/XmlNode.h"
+
+#include <functional>
+#include <utility>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <tinyxml.h>
+
+namespace engine {
+
+// Bump allocation in blocks of one size; everything goes at once with the arena.
+class XmlDocument::Arena {
+public:
+    Arena() = default;
+    Arena(const Arena&) = delete;
+    Arena& operator=(const Arena&) = delete;
+    ~Arena()
+    {
+        for (char* block : m_blocks)
+            ::operator delete(block);
+    }
+
+    // Blocks of about `bytes` from now on, from 1 KiB to 64 KiB (below the size from which
+    // malloc maps and unmaps every block on its own).
+    void SetBlockSize(std::size_t bytes)
+    {
+        constexpr std::size_t kLeast = std::size_t(1) << 10;
+        m_blockSize = bytes < kLeast ? kLeast : bytes > kMostBlock ? kMostBlock : bytes;
+    }
+
+    void* Allocate(std::size_t size, std::size_t alignment)
+    {
+        const std::size_t skip = (alignment - reinterpret_cast<std::uintptr_t>(m_next) % alignment) % alignment;
+        if (size + skip > m_left)
+            return Grow(size);
+        char* at = m_next + skip;
+        m_next = at + size;
+        m_left -= size + skip;
+        return at;
+    }
+
+    static constexpr std::size_t kMostBlock = std::size_t(64) << 10;
+
+private:
+    // A new block, aligned for anything; `size` of it is taken.
+    void* Grow(std::size_t size)
+    {
+        const std::size_t bytes = size > m_blockSize ? size : m_blockSize;
+        if (m_blocks.size() == m_blocks.capacity())
+            m_blocks.reserve(2 * m_blocks.size() + 8);  // before the block, which must not leak
+        char* block = static_cast<char*>(::operator new(bytes));
+        m_blocks.push_back(block);
+        if (m_blocks.size() > 1 && bytes >= kMostBlock)
+            Prefault(block, bytes);
+        m_next = block + size;
+        m_left = bytes - size;
+        return block;
+    }
+
+    // A tree in blocks of the largest size that needs a second one fills the blocks after the
+    // first: their whole pages are made present in one call, which costs far less than a fault
+    // on each page. Only a help: a kernel without the call changes nothing.
+    static void Prefault(char* block, std::size_t bytes)
+    {
+        static const std::uintptr_t page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+        const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(block) + page - 1) & ~(page - 1);
+        const std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(block) + bytes) & ~(page - 1);
+        if (to > from)
+            ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+    }
+
+    std::vector<char*> m_blocks;
+    char* m_next = nullptr;
+    std::size_t m_left = 0;
+    std::size_t m_blockSize = std::size_t(1) << 10;
+};
+
+const XmlDocument* XmlNode::GetDocument() const
+{
+    const XmlNode* node = this;
+    while (node->m_parent)
+        node = node->m_parent;
+    return node->m_kind == kDocument ? static_cast<const XmlDocument*>(node) : nullptr;
+}
+
+const XmlAttribute* XmlNode::FindAttribute(std::string_view name) const
+{
+    for (const XmlAttribute* a = FirstAttribute(); a != AttributesEnd(); ++a)
+        if (a->NameStr() == name)
+            return a;
+    return nullptr;
+}
+
+const char* XmlNode::Attribute(const char* name) const
+{
+    for (const XmlAttribute* a = FirstAttribute(); a != AttributesEnd(); ++a)
+        if (std::strcmp(a->Name(), name) == 0)
+            return a->Value();
+    return nullptr;
+}
+
+XmlDocument::XmlDocument(std::string name) : m_name(std::move(name)), m_arena(std::make_unique<Arena>())
+{
+    m_value = m_name.c_str();
+    m_length = static_cast<std::uint32_t>(m_name.size());
+}
+
+XmlDocument::~XmlDocument() = default;
+
+void XmlDocument::SetBlockSize(std::size_t bytes) { m_arena->SetBlockSize(bytes); }
+
+const char* XmlDocument::Keep(std::string_view text)
+{
+    if (text.empty())
+        return "";
+    char* kept = static_cast<char*>(m_arena->Allocate(text.size() + 1, 1));
+    std::memcpy(kept, text.data(), text.size());
+    kept[text.size()] = '\0';
+    return kept;
+}
+
+const char* XmlDocument::KeepName(std::string_view name)
+{
+    if (2 * (m_nameCount + 1) > m_names.size()) {
+        std::vector<std::string_view> names(m_names.empty() ? 64 : 2 * m_names.size());
+        for (const std::string_view kept : m_names)
+            if (kept.data())
+                for (std::size_t i = std::hash<std::string_view>()(kept);; ++i)
+                    if (!names[i & (names.size() - 1)].data()) {
+                        names[i & (names.size() - 1)] = kept;
+                        break;
+                    }
+        m_names.swap(names);
+    }
+    const std::size_t mask = m_names.size() - 1;
+    for (std::size_t i = std::hash<std::string_view>()(name);; ++i) {
+        std::string_view& slot = m_names[i & mask];
+        if (!slot.data()) {
+            slot = std::string_view(Keep(name), name.size());
+            ++m_nameCount;
+            return slot.data();
+        }
+        if (slot == name)
+            return slot.data();
+    }
+}
+
+XmlNode* XmlDocument::Add(XmlNode& parent, XmlNode*& last, Kind kind, std::string_view value, int row, int col)
+{
+    // Nodes have nothing to destroy: the arena's memory goes with the document.
+    const bool branch = kind == kElement || kind == kDeclaration;
+    XmlNode* node = branch ? new (m_arena->Allocate(sizeof(XmlBranch), alignof(XmlBranch))) XmlBranch()
+                           : new (m_arena->Allocate(sizeof(XmlNode), alignof(XmlNode))) XmlNode();
+    node->m_kind = kind;
+    node->m_value = kind == kElement ? KeepName(value) : Keep(value);
+    node->m_length = static_cast<std::uint32_t>(value.size());
+    node->m_row = row;
+    node->m_col = col;
+    node->m_parent = &parent;
+    (last ? last->m_next : static_cast<XmlBranch&>(parent).m_first) = node;
+    last = node;
+    return node;
+}
+
+XmlAttribute XmlDocument::MakeAttribute(std::string_view name, std::string_view value, int row, int col)
+{
+    XmlAttribute attribute;
+    attribute.m_name = KeepName(name);
+    attribute.m_value = Keep(value);
+    attribute.m_nameLength = static_cast<std::uint32_t>(name.size());
+    attribute.m_valueLength = static_cast<std::uint32_t>(value.size());
+    attribute.m_row = row;
+    attribute.m_col = col;
+    return attribute;
+}
+
+void XmlDocument::SetAttributes(XmlNode& node, const XmlAttribute* attributes, std::size_t count)
+{
+    if (count == 0)
+        return;
+    auto* kept = static_cast<XmlAttribute*>(m_arena->Allocate(count * sizeof(XmlAttribute), alignof(XmlAttribute)));
+    std::memcpy(static_cast<void*>(kept), attributes, count * sizeof(XmlAttribute));
+    static_cast<XmlBranch&>(node).m_attributes = kept;
+    node.m_attributeCount = static_cast<std::uint16_t>(count);
+}
+
+namespace {
+
+// TinyXML keeps the place of a node in a protected member, and gives an attribute a place only
+// when its parser makes it: the copies set them through classes of their own.
+template <class Node>
+class PlacedNode final : public Node {
+public:
+    template <class... Arguments>
+    PlacedNode(int row, int col, Arguments&&... arguments) : Node(std::forward<Arguments>(arguments)...)
+    {
+        this->location.row = row;
+        this->location.col = col;
+    }
+};
+
+// The element's list of attributes is reached through a member pointer named in an explicit
+// instantiation, where access is not checked: TinyXML offers no way to add an attribute made
+// elsewhere.
+template <TiXmlAttributeSet TiXmlElement::*List>
+struct AttributeListOf {
+    friend TiXmlAttributeSet& AttributesOf(TiXmlElement& element) { return element.*List; }
+};
+template struct AttributeListOf<&TiXmlElement::attributeSet>;
+TiXmlAttributeSet& AttributesOf(TiXmlElement& element);
+
+// The TinyXML node of one of ours, without its children.
+TiXmlNode* TinyXmlNode(const XmlNode& node)
+{
+    const int row = node.Row() - 1;
+    const int col = node.Column() - 1;
+    const std::string value(node.ValueStr());
+    switch (node.Type()) {
+    case XmlNode::kElement: {
+        auto* element = new PlacedNode<TiXmlElement>(row, col, value);
+        for (const XmlAttribute* a = node.FirstAttribute(); a != node.AttributesEnd(); ++a) {
+            auto* attribute = new PlacedNode<TiXmlAttribute>(a->Row() - 1, a->Column() - 1);
+            attribute->SetName(std::string(a->NameStr()));
+            attribute->SetValue(std::string(a->ValueStr()));
+            AttributesOf(*element).Add(attribute);
+        }
+        return element;
+    }
+    case XmlNode::kText: {
+        auto* text = new PlacedNode<TiXmlText>(row, col, value);
+        text->SetCDATA(node.CDATA());
+        return text;
+    }
+    case XmlNode::kComment:
+        return new PlacedNode<TiXmlComment>(row, col, value.c_str());
+    case XmlNode::kDeclaration: {
+        const char* version = node.Attribute("version");
+        const char* encoding = node.Attribute("encoding");
+        const char* standalone = node.Attribute("standalone");
+        return new PlacedNode<TiXmlDeclaration>(row, col, version ? version : "", encoding ? encoding : "",
+                                                standalone ? standalone : "");
+    }
+    default: {
+        auto* unknown = new PlacedNode<TiXmlUnknown>(row, col);
+        unknown->SetValue(value);
+        return unknown;
+    }
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<TiXmlElement> ToTinyXml(const XmlNode& element)
+{
+    std::unique_ptr<TiXmlElement> copy(static_cast<TiXmlElement*>(TinyXmlNode(element)));
+    // Depth first without recursion: the copy of each node's parent is the innermost open one.
+    std::vector<TiXmlNode*> open{copy.get()};
+    const XmlNode* node = element.FirstChild();
+    while (node) {
+        TiXmlNode* made = open.back()->LinkEndChild(TinyXmlNode(*node));
+        if (node->FirstChild()) {
+            open.push_back(made);
+            node = node->FirstChild();
+            continue;
+        }
+        while (!node->NextSibling()) {
+            node = node->Parent();
+            open.pop_back();
+            if (node == &element)
+                return copy;
+        }
+        node = node->NextSibling();
+    }
+    return copy;
+}
+
+std::unique_ptr<XmlDocument> XmlDocument::FromTinyXml(const TiXmlDocument& source)
+{
+    auto document = std::make_unique<XmlDocument>(source.ValueStr());
+    struct Open {
+        XmlNode* node;
+        XmlNode* last;
+    };
+    std::vector<Open> open{{document.get(), nullptr}};
+    std::vector<XmlAttribute> attributes;
+    const TiXmlNode* node = source.FirstChild();
+    while (node) {
+        Open& parent = open.back();
+        XmlNode* made = nullptr;
+        const int row = node->Row() - 1;
+        const int col = node->Column() - 1;
+        attributes.clear();
+        if (const TiXmlElement* element = node->ToElement()) {
+            made = document->Add(*parent.node, parent.last, kElement, element->ValueStr(), row, col);
+            for (const TiXmlAttribute* a = element->FirstAttribute(); a; a = a->Next())
+                attributes.push_back(document->MakeAttribute(a->NameTStr(), a->ValueStr(), a->Row() - 1, a->Column() - 1));
+        } else if (const TiXmlText* text = node->ToText()) {
+            made = document->Add(*parent.node, parent.last, kText, text->ValueStr(), row, col);
+            made->m_cdata = text->CDATA();
+        } else if (node->ToComment()) {
+            made = document->Add(*parent.node, parent.last, kComment, node->ValueStr(), row, col);
+        } else if (const TiXmlDeclaration* declaration = node->ToDeclaration()) {
+            made = document->Add(*parent.node, parent.last, kDeclaration, std::string_view(), row, col);
+            attributes.push_back(document->MakeAttribute("version", declaration->Version(), row, col));
+            attributes.push_back(document->MakeAttribute("encoding", declaration->Encoding(), row, col));
+            attributes.push_back(document->MakeAttribute("standalone", declaration->Standalone(), row, col));
+        } else {
+            made = document->Add(*parent.node, parent.last, kUnknown, node->ValueStr(), row, col);
+        }
+        document->SetAttributes(*made, attributes.data(), attributes.size());
+        if (node->FirstChild()) {
+            open.push_back({made, nullptr});
+            node = node->FirstChild();
+            continue;
+        }
+        while (!node->NextSibling()) {
+            node = node->Parent();
+            open.pop_back();
+            if (!node || node == &source)
+                return document;
+        }
+        node = node->NextSibling();
+    }
+    return document;
+}
+
+}  // namespace engine
