@@ -6,9 +6,8 @@
 
 #include <array>
 
-#include "engine/XmlNode.h"
-
 #include "engine/NamedElement.h"
+#include "engine/XmlNode.h"
 #include "engine/api/OdxElements.h"
 
 namespace engine {

@@ -10,10 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/XmlNode.h"
-
 #include "engine/IndexedList.h"
 #include "engine/NamedElement.h"
+#include "engine/XmlNode.h"
 #include "engine/api/OdxElements.h"
 
 namespace engine {

@@ -11,9 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/XmlNode.h"
-
 #include "engine/DiagLayer.h"
+#include "engine/XmlNode.h"
 
 namespace engine {
 

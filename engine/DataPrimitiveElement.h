@@ -6,11 +6,10 @@
 
 #include <string>
 
-#include "engine/XmlNode.h"
-
 #include "engine/AudienceElement.h"
 #include "engine/NamedElement.h"
 #include "engine/NamedList.h"
+#include "engine/XmlNode.h"
 #include "engine/api/OdxElements.h"
 
 namespace engine {

@@ -7,10 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/XmlNode.h"
-
 #include "engine/NamedElement.h"
 #include "engine/NamedList.h"
+#include "engine/XmlNode.h"
 #include "engine/api/OdxElements.h"
 
 namespace engine {

@@ -17,10 +17,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/XmlNode.h"
-
 #include "engine/NameIndex.h"
 #include "engine/OnceFlag.h"
+#include "engine/XmlNode.h"
 
 namespace engine {
 

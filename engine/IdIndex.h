@@ -11,9 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/XmlNode.h"
-
 #include "engine/NameIndex.h"
+#include "engine/XmlNode.h"
 
 namespace engine {
 

@@ -10,9 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/XmlNode.h"
-
 #include "engine/DiagLayer.h"
+#include "engine/XmlNode.h"
 #include "engine/api/OdxElements.h"
 
 namespace engine {

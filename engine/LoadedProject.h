@@ -12,12 +12,11 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/XmlNode.h"
-
 #include "engine/ElementStore.h"
 #include "engine/NamedList.h"
 #include "engine/OdxDatabase.h"
 #include "engine/OdxDocument.h"
+#include "engine/XmlNode.h"
 
 namespace engine {
 

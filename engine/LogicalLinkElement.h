@@ -5,10 +5,9 @@
 #define MCD_ENGINE_LOGICALLINKELEMENT_H
 
 
-#include "engine/XmlNode.h"
-
 #include "engine/NamedElement.h"
 #include "engine/OnceFlag.h"
+#include "engine/XmlNode.h"
 #include "engine/api/OdxElements.h"
 
 namespace engine {

@@ -9,9 +9,8 @@
 #include <string>
 #include <utility>
 
-#include "engine/XmlNode.h"
-
 #include "engine/EngineText.h"
+#include "engine/XmlNode.h"
 
 namespace engine {
 

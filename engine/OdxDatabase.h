@@ -14,12 +14,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/XmlNode.h"
-
 #include "engine/DiagLayer.h"
 #include "engine/EngineLog.h"
 #include "engine/IdIndex.h"
 #include "engine/OdxDocument.h"
+#include "engine/XmlNode.h"
 
 namespace engine {
 

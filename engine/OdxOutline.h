@@ -10,9 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/XmlNode.h"
-
 #include "engine/DiagLayer.h"
+#include "engine/XmlNode.h"
 #include "engine/XmlTreeBuilder.h"
 
 namespace engine {

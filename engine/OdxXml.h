@@ -1,4 +1,4 @@
-// Small read-only helpers over TinyXML element nodes as the engine walks ODX: children by
+// Small read-only helpers over the element nodes of the engine's trees as it walks ODX: children by
 // name, the texts of SHORT-NAME, LONG-NAME and DESC, attributes. Nodes stay the documents'.
 #ifndef MCD_ENGINE_ODXXML_H
 #define MCD_ENGINE_ODXXML_H

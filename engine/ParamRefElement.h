@@ -8,14 +8,13 @@
 #include <memory>
 #include <vector>
 
-#include "engine/XmlNode.h"
-
+#include "engine/EngineText.h"
 #include "engine/LoadedProject.h"
 #include "engine/NamedElement.h"
 #include "engine/NamedList.h"
-#include "engine/EngineText.h"
 #include "engine/OnceFlag.h"
 #include "engine/ParameterElement.h"
+#include "engine/XmlNode.h"
 #include "engine/api/OdxElements.h"
 
 namespace engine {

@@ -9,10 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/XmlNode.h"
-
 #include "engine/DelegatingParameter.h"
 #include "engine/NamedList.h"
+#include "engine/XmlNode.h"
 #include "engine/api/OdxElements.h"
 
 namespace engine {

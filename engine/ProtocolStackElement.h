@@ -4,9 +4,8 @@
 #ifndef MCD_ENGINE_PROTOCOLSTACKELEMENT_H
 #define MCD_ENGINE_PROTOCOLSTACKELEMENT_H
 
-#include "engine/XmlNode.h"
-
 #include "engine/NamedElement.h"
+#include "engine/XmlNode.h"
 #include "engine/api/OdxElements.h"
 
 namespace engine {

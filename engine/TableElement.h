@@ -9,12 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/XmlNode.h"
-
 #include "engine/DelegatingParameter.h"
 #include "engine/NamedElement.h"
 #include "engine/NamedList.h"
 #include "engine/OnceFlag.h"
+#include "engine/XmlNode.h"
 #include "engine/api/OdxElements.h"
 
 namespace engine {

@@ -8,11 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/XmlNode.h"
-
 #include "engine/NamedElement.h"
 #include "engine/NamedList.h"
 #include "engine/OnceFlag.h"
+#include "engine/XmlNode.h"
 #include "engine/api/OdxElements.h"
 
 namespace engine {

@@ -4,10 +4,9 @@
 #ifndef MCD_ENGINE_VEHICLEINFOELEMENT_H
 #define MCD_ENGINE_VEHICLEINFOELEMENT_H
 
-#include "engine/XmlNode.h"
-
 #include "engine/NamedElement.h"
 #include "engine/NamedList.h"
+#include "engine/XmlNode.h"
 #include "engine/api/OdxElements.h"
 
 namespace engine {

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -128,8 +127,8 @@ public:
     {
         m_cursor.row = 0;
         m_cursor.col = 0;
-        // The nodes and their texts take about one and a half bytes per byte of text: blocks of
-        // a quarter of the text leave little unused in the last one.
+        // The nodes and their texts take about two bytes per byte of text: blocks of a quarter
+        // of the text leave little unused in the last one.
         if (document)
             document->SetBlockSize(text.size() / 4);
     }
