@@ -8,6 +8,8 @@
 
 #include <tinyxml.h>
 
+#include "engine/XmlPreScan.h"
+
 namespace engine {
 
 // Bump allocation in blocks of one size; everything goes at once with the arena.
@@ -150,8 +152,7 @@ const char* XmlDocument::KeepName(std::string_view name)
 XmlNode* XmlDocument::Add(XmlNode& parent, XmlNode*& last, Kind kind, std::string_view value, int row, int col)
 {
     // Nodes have nothing to destroy: the arena's memory goes with the document.
-    const bool branch = kind == kElement || kind == kDeclaration;
-    XmlNode* node = branch ? new (m_arena->Allocate(sizeof(XmlBranch), alignof(XmlBranch))) XmlBranch()
+    XmlNode* node = kind == kElement || kind == kDeclaration ? new (m_arena->Allocate(sizeof(XmlBranch), alignof(XmlBranch))) XmlBranch()
                            : new (m_arena->Allocate(sizeof(XmlNode), alignof(XmlNode))) XmlNode();
     node->m_kind = kind;
     node->m_value = kind == kElement ? KeepName(value) : Keep(value);
@@ -178,6 +179,7 @@ XmlAttribute XmlDocument::MakeAttribute(std::string_view name, std::string_view 
 
 void XmlDocument::SetAttributes(XmlNode& node, const XmlAttribute* attributes, std::size_t count)
 {
+    static_assert(kMaxXmlAttributes <= 0xFFFF, "a node counts its attributes in 16 bits");
     if (count == 0)
         return;
     auto* kept = static_cast<XmlAttribute*>(m_arena->Allocate(count * sizeof(XmlAttribute), alignof(XmlAttribute)));

@@ -83,7 +83,7 @@ public:
     // A word of the user's on an element, a declaration or a document, the only thing of a
     // node that changes after the build; callers keep it consistent themselves. Other nodes
     // keep none.
-    bool KeepsUserData() const { return m_kind == kDocument || m_kind == kElement || m_kind == kDeclaration; }
+    bool KeepsUserData() const { return IsBranch(); }
     inline void* GetUserData() const;
     inline void SetUserData(void* data) const;
 
@@ -95,6 +95,8 @@ protected:
 private:
     friend class XmlDocument;
     friend class XmlBranch;
+
+    bool IsBranch() const { return m_kind == kDocument || m_kind == kElement || m_kind == kDeclaration; }
 
     static const XmlNode* ElementFrom(const XmlNode* node)
     {
@@ -138,22 +140,22 @@ private:
 
 inline const XmlNode* XmlNode::FirstChild() const
 {
-    return KeepsUserData() ? static_cast<const XmlBranch*>(this)->m_first : nullptr;
+    return IsBranch() ? static_cast<const XmlBranch*>(this)->m_first : nullptr;
 }
 
 inline const XmlAttribute* XmlNode::FirstAttribute() const
 {
-    return KeepsUserData() ? static_cast<const XmlBranch*>(this)->m_attributes : nullptr;
+    return IsBranch() ? static_cast<const XmlBranch*>(this)->m_attributes : nullptr;
 }
 
 inline void* XmlNode::GetUserData() const
 {
-    return KeepsUserData() ? static_cast<const XmlBranch*>(this)->m_userData : nullptr;
+    return IsBranch() ? static_cast<const XmlBranch*>(this)->m_userData : nullptr;
 }
 
 inline void XmlNode::SetUserData(void* data) const
 {
-    if (KeepsUserData())
+    if (IsBranch())
         static_cast<const XmlBranch*>(this)->m_userData = data;
 }
 

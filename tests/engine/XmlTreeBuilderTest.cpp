@@ -127,8 +127,13 @@ TEST(XmlTreeBuilderTest, BuildsWhatTinyXmlBuildsAndLeavesTheRestToIt)
         {"embedded NUL inside an element", std::string("<a>x\0</a>", 9), false},
         {"0xEF that the row and column count reads up to a NUL", std::string("<a\xEF=\0x", 6), false},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(c.built, BuiltAsTinyXml(c.text, c.what)) << c.what;
+        // What the builder leaves to TinyXML becomes the engine's nodes by a copy of TinyXML's tree.
+        if (const std::unique_ptr<TiXmlDocument> reference = Reference(c.text)) {
+            EXPECT_EQ("", enginetest::XmlTreeDifference(*engine::ParseXmlWithTinyXml(c.text, "t"), *reference)) << c.what;
+        }
+    }
 }
 
 TEST(XmlTreeBuilderTest, LeavesNestingAndAttributesBeyondTheLimitsToTheChecksBeforeTinyXml)
