@@ -123,37 +123,45 @@ const char* XmlDocument::Keep(std::string_view text)
     return kept;
 }
 
+namespace {
+
+// Where `name` stands in an open-addressing table of names: its own slot, or the empty one it
+// belongs in.
+std::string_view& SlotOf(std::vector<std::string_view>& names, std::string_view name)
+{
+    const std::size_t mask = names.size() - 1;
+    for (std::size_t i = std::hash<std::string_view>()(name);; ++i) {
+        std::string_view& slot = names[i & mask];
+        if (!slot.data() || slot == name)
+            return slot;
+    }
+}
+
+}  // namespace
+
 const char* XmlDocument::KeepName(std::string_view name)
 {
     if (2 * (m_nameCount + 1) > m_names.size()) {
         std::vector<std::string_view> names(m_names.empty() ? 64 : 2 * m_names.size());
         for (const std::string_view kept : m_names)
             if (kept.data())
-                for (std::size_t i = std::hash<std::string_view>()(kept);; ++i)
-                    if (!names[i & (names.size() - 1)].data()) {
-                        names[i & (names.size() - 1)] = kept;
-                        break;
-                    }
+                SlotOf(names, kept) = kept;
         m_names.swap(names);
     }
-    const std::size_t mask = m_names.size() - 1;
-    for (std::size_t i = std::hash<std::string_view>()(name);; ++i) {
-        std::string_view& slot = m_names[i & mask];
-        if (!slot.data()) {
-            slot = std::string_view(Keep(name), name.size());
-            ++m_nameCount;
-            return slot.data();
-        }
-        if (slot == name)
-            return slot.data();
+    std::string_view& slot = SlotOf(m_names, name);
+    if (!slot.data()) {
+        slot = std::string_view(Keep(name), name.size());
+        ++m_nameCount;
     }
+    return slot.data();
 }
 
 XmlNode* XmlDocument::Add(XmlNode& parent, XmlNode*& last, Kind kind, std::string_view value, int row, int col)
 {
     // Nodes have nothing to destroy: the arena's memory goes with the document.
-    XmlNode* node = kind == kElement || kind == kDeclaration ? new (m_arena->Allocate(sizeof(XmlBranch), alignof(XmlBranch))) XmlBranch()
-                           : new (m_arena->Allocate(sizeof(XmlNode), alignof(XmlNode))) XmlNode();
+    XmlNode* node = kind == kElement || kind == kDeclaration
+                        ? new (m_arena->Allocate(sizeof(XmlBranch), alignof(XmlBranch))) XmlBranch()
+                        : new (m_arena->Allocate(sizeof(XmlNode), alignof(XmlNode))) XmlNode();
     node->m_kind = kind;
     node->m_value = kind == kElement ? KeepName(value) : Keep(value);
     node->m_length = static_cast<std::uint32_t>(value.size());
@@ -297,7 +305,8 @@ std::unique_ptr<XmlDocument> XmlDocument::FromTinyXml(const TiXmlDocument& sourc
         if (const TiXmlElement* element = node->ToElement()) {
             made = document->Add(*parent.node, parent.last, kElement, element->ValueStr(), row, col);
             for (const TiXmlAttribute* a = element->FirstAttribute(); a; a = a->Next())
-                attributes.push_back(document->MakeAttribute(a->NameTStr(), a->ValueStr(), a->Row() - 1, a->Column() - 1));
+                attributes.push_back(
+                    document->MakeAttribute(a->NameTStr(), a->ValueStr(), a->Row() - 1, a->Column() - 1));
         } else if (const TiXmlText* text = node->ToText()) {
             made = document->Add(*parent.node, parent.last, kText, text->ValueStr(), row, col);
             made->m_cdata = text->CDATA();

@@ -131,7 +131,8 @@ TEST(XmlTreeBuilderTest, BuildsWhatTinyXmlBuildsAndLeavesTheRestToIt)
         EXPECT_EQ(c.built, BuiltAsTinyXml(c.text, c.what)) << c.what;
         // What the builder leaves to TinyXML becomes the engine's nodes by a copy of TinyXML's tree.
         if (const std::unique_ptr<TiXmlDocument> reference = Reference(c.text)) {
-            EXPECT_EQ("", enginetest::XmlTreeDifference(*engine::ParseXmlWithTinyXml(c.text, "t"), *reference)) << c.what;
+            const std::unique_ptr<engine::XmlDocument> copied = engine::ParseXmlWithTinyXml(c.text, "t");
+            EXPECT_EQ("", enginetest::XmlTreeDifference(*copied, *reference)) << c.what;
         }
     }
 }
