@@ -88,25 +88,15 @@ std::string FlatText(const XmlNode* element)
         if (const XmlNode* only = first->ToText())
             return CollapseWhitespace(only->ValueStr());
     std::string text;
-    // Depth first without recursion: down to each node's first child, then on to its next
-    // sibling or to the next sibling of the nearest enclosing node that has one.
-    const XmlNode* node = first;
-    while (node) {
-        if (node->ToText()) {
-            text += node->ValueStr();
-        } else if (node->ToElement()) {
-            if (IsBlockMarkup(node->ValueStr()))
+    WalkBelow(
+        *element,
+        [&text](const XmlNode& node) {
+            if (node.ToText())
+                text += node.ValueStr();
+            else if (node.ToElement() && IsBlockMarkup(node.ValueStr()))
                 text += ' ';
-            if (node->FirstChild()) {
-                node = node->FirstChild();
-                continue;
-            }
-        }
-        while (node && !node->NextSibling())
-            node = node->Parent() == element ? nullptr : node->Parent();
-        if (node)
-            node = node->NextSibling();
-    }
+        },
+        [](const XmlNode&) {});
     return CollapseWhitespace(text);
 }
 

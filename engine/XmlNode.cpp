@@ -265,24 +265,11 @@ TiXmlNode* TinyXmlNode(const XmlNode& node)
 std::unique_ptr<TiXmlElement> ToTinyXml(const XmlNode& element)
 {
     std::unique_ptr<TiXmlElement> copy(static_cast<TiXmlElement*>(TinyXmlNode(element)));
-    // Depth first without recursion: the copy of each node's parent is the innermost open one.
+    // The copy of each node's parent is the innermost open one.
     std::vector<TiXmlNode*> open{copy.get()};
-    const XmlNode* node = element.FirstChild();
-    while (node) {
-        TiXmlNode* made = open.back()->LinkEndChild(TinyXmlNode(*node));
-        if (node->FirstChild()) {
-            open.push_back(made);
-            node = node->FirstChild();
-            continue;
-        }
-        while (!node->NextSibling()) {
-            node = node->Parent();
-            open.pop_back();
-            if (node == &element)
-                return copy;
-        }
-        node = node->NextSibling();
-    }
+    WalkBelow(
+        element, [&open](const XmlNode& node) { open.push_back(open.back()->LinkEndChild(TinyXmlNode(node))); },
+        [&open](const XmlNode&) { open.pop_back(); });
     return copy;
 }
 

@@ -159,6 +159,31 @@ inline void XmlNode::SetUserData(void* data) const
         static_cast<const XmlBranch*>(this)->m_userData = data;
 }
 
+// Visits every node below `top` in document order, without recursion: `enter(node)` before the
+// node's children, `leave(node)` after them (at once for a node without children).
+template <class Enter, class Leave>
+void WalkBelow(const XmlNode& top, Enter enter, Leave leave)
+{
+    const XmlNode* node = top.FirstChild();
+    while (node) {
+        enter(*node);
+        if (const XmlNode* down = node->FirstChild()) {
+            node = down;
+            continue;
+        }
+        // Leave the node, and the nodes whose last child it is.
+        for (;;) {
+            leave(*node);
+            if (node->NextSibling())
+                break;
+            node = node->Parent();
+            if (node == &top)
+                return;
+        }
+        node = node->NextSibling();
+    }
+}
+
 // A tree's document node, named after its file, and the arena of every node and text below it.
 class XmlDocument final : public XmlBranch {
 public:

@@ -141,15 +141,13 @@ public:
     {
         m_cursor.row = pending.row;
         m_cursor.col = pending.col;
+        // The content goes into the pending element alone, which has no children yet; the
+        // elements around it count in the depth.
         std::vector<XmlNode*> open;
         for (XmlNode* node = pending.element; node && node->ToElement(); node = const_cast<XmlNode*>(node->Parent()))
             open.push_back(node);
-        for (auto it = open.rbegin(); it != open.rend(); ++it) {
-            XmlNode* last = nullptr;
-            for (const XmlNode* child = (*it)->FirstChild(); child; child = child->NextSibling())
-                last = const_cast<XmlNode*>(child);
-            m_open.push_back({*it, last, (*it)->Value(), (*it)->ValueStr().size()});
-        }
+        for (auto it = open.rbegin(); it != open.rend(); ++it)
+            m_open.push_back({*it, nullptr, (*it)->Value(), (*it)->ValueStr().size()});
     }
 
     // Reads the content of the innermost open element, up to and with its end tag.
@@ -669,32 +667,21 @@ bool XmlTreeBuilder::Scan(const std::string& text, XmlScanSink& sink, std::vecto
 
 void XmlTreeBuilder::Replay(const XmlNode& document, XmlScanSink& sink)
 {
-    const XmlNode* node = document.FirstChild();
-    while (node) {
-        const XmlNode* down = nullptr;
-        if (const XmlNode* element = node->ToElement()) {
-            sink.StartElement(element->ValueStr(), element);
-            for (const XmlAttribute* a = element->FirstAttribute(); a != element->AttributesEnd(); ++a)
-                sink.Attribute(a->NameStr(), a->ValueStr());
-            down = element->FirstChild();
-            if (!down)
+    WalkBelow(
+        document,
+        [&sink](const XmlNode& node) {
+            if (node.ToElement()) {
+                sink.StartElement(node.ValueStr(), &node);
+                for (const XmlAttribute* a = node.FirstAttribute(); a != node.AttributesEnd(); ++a)
+                    sink.Attribute(a->NameStr(), a->ValueStr());
+            } else if (node.ToText()) {
+                sink.Text(node.ValueStr());
+            }
+        },
+        [&sink](const XmlNode& node) {
+            if (node.ToElement())
                 sink.EndElement();
-        } else if (const XmlNode* text = node->ToText()) {
-            sink.Text(text->ValueStr());
-        }
-        if (down) {
-            node = down;
-            continue;
-        }
-        // Leave the node, and the elements whose last child it is.
-        while (!node->NextSibling()) {
-            node = node->Parent();
-            if (!node || node == &document)
-                return;
-            sink.EndElement();
-        }
-        node = node->NextSibling();
-    }
+        });
 }
 
 std::unique_ptr<XmlDocument> XmlTreeBuilder::BuildSkeleton(const std::string& text, const std::string& name,
