@@ -196,6 +196,17 @@ void XmlDocument::SetAttributes(XmlNode& node, const XmlAttribute* attributes, s
     node.m_attributeCount = static_cast<std::uint16_t>(count);
 }
 
+void XmlDocument::SetDeclaration(XmlNode& node, std::string_view version, std::string_view encoding,
+                                 std::string_view standalone)
+{
+    const int row = node.m_row;
+    const int col = node.m_col;
+    const XmlAttribute fields[] = {MakeAttribute("version", version, row, col),
+                                   MakeAttribute("encoding", encoding, row, col),
+                                   MakeAttribute("standalone", standalone, row, col)};
+    SetAttributes(node, fields, 3);
+}
+
 namespace {
 
 // TinyXML keeps the place of a node in a protected member, and gives an attribute a place only
@@ -282,45 +293,32 @@ std::unique_ptr<XmlDocument> XmlDocument::FromTinyXml(const TiXmlDocument& sourc
     };
     std::vector<Open> open{{document.get(), nullptr}};
     std::vector<XmlAttribute> attributes;
-    const TiXmlNode* node = source.FirstChild();
-    while (node) {
+    const auto enter = [&](const TiXmlNode& node) {
         Open& parent = open.back();
         XmlNode* made = nullptr;
-        const int row = node->Row() - 1;
-        const int col = node->Column() - 1;
+        const int row = node.Row() - 1;
+        const int col = node.Column() - 1;
         attributes.clear();
-        if (const TiXmlElement* element = node->ToElement()) {
+        if (const TiXmlElement* element = node.ToElement()) {
             made = document->Add(*parent.node, parent.last, kElement, element->ValueStr(), row, col);
             for (const TiXmlAttribute* a = element->FirstAttribute(); a; a = a->Next())
                 attributes.push_back(
                     document->MakeAttribute(a->NameTStr(), a->ValueStr(), a->Row() - 1, a->Column() - 1));
-        } else if (const TiXmlText* text = node->ToText()) {
+        } else if (const TiXmlText* text = node.ToText()) {
             made = document->Add(*parent.node, parent.last, kText, text->ValueStr(), row, col);
             made->m_cdata = text->CDATA();
-        } else if (node->ToComment()) {
-            made = document->Add(*parent.node, parent.last, kComment, node->ValueStr(), row, col);
-        } else if (const TiXmlDeclaration* declaration = node->ToDeclaration()) {
+        } else if (node.ToComment()) {
+            made = document->Add(*parent.node, parent.last, kComment, node.ValueStr(), row, col);
+        } else if (const TiXmlDeclaration* declaration = node.ToDeclaration()) {
             made = document->Add(*parent.node, parent.last, kDeclaration, std::string_view(), row, col);
-            attributes.push_back(document->MakeAttribute("version", declaration->Version(), row, col));
-            attributes.push_back(document->MakeAttribute("encoding", declaration->Encoding(), row, col));
-            attributes.push_back(document->MakeAttribute("standalone", declaration->Standalone(), row, col));
+            document->SetDeclaration(*made, declaration->Version(), declaration->Encoding(), declaration->Standalone());
         } else {
-            made = document->Add(*parent.node, parent.last, kUnknown, node->ValueStr(), row, col);
+            made = document->Add(*parent.node, parent.last, kUnknown, node.ValueStr(), row, col);
         }
         document->SetAttributes(*made, attributes.data(), attributes.size());
-        if (node->FirstChild()) {
-            open.push_back({made, nullptr});
-            node = node->FirstChild();
-            continue;
-        }
-        while (!node->NextSibling()) {
-            node = node->Parent();
-            open.pop_back();
-            if (!node || node == &source)
-                return document;
-        }
-        node = node->NextSibling();
-    }
+        open.push_back({made, nullptr});
+    };
+    WalkBelow(source, enter, [&open](const TiXmlNode&) { open.pop_back(); });
     return document;
 }
 

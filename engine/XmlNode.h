@@ -160,14 +160,15 @@ inline void XmlNode::SetUserData(void* data) const
 }
 
 // Visits every node below `top` in document order, without recursion: `enter(node)` before the
-// node's children, `leave(node)` after them (at once for a node without children).
-template <class Enter, class Leave>
-void WalkBelow(const XmlNode& top, Enter enter, Leave leave)
+// node's children, `leave(node)` after them (at once for a node without children). Walks
+// TinyXML's nodes too.
+template <class Node, class Enter, class Leave>
+void WalkBelow(const Node& top, Enter enter, Leave leave)
 {
-    const XmlNode* node = top.FirstChild();
+    const auto* node = top.FirstChild();
     while (node) {
         enter(*node);
-        if (const XmlNode* down = node->FirstChild()) {
+        if (const auto* down = node->FirstChild()) {
             node = down;
             continue;
         }
@@ -203,6 +204,9 @@ public:
     XmlAttribute MakeAttribute(std::string_view name, std::string_view value, int row, int col);
     void SetAttributes(XmlNode& node, const XmlAttribute* attributes, std::size_t count);
     void SetCData(XmlNode& node) { node.m_cdata = true; }
+    // A declaration's fields, as its attributes at its own place.
+    void SetDeclaration(XmlNode& node, std::string_view version, std::string_view encoding,
+                        std::string_view standalone);
     // The arena takes blocks of about this size from now on (within its bounds).
     void SetBlockSize(std::size_t bytes);
 

@@ -606,10 +606,7 @@ private:
         }
         if constexpr (!kScan) {
             XmlNode* node = Link(XmlNode::kDeclaration, std::string_view(), at);
-            const XmlAttribute fields[] = {m_document->MakeAttribute("version", m_version, at.row, at.col),
-                                           m_document->MakeAttribute("encoding", m_encoding, at.row, at.col),
-                                           m_document->MakeAttribute("standalone", m_standalone, at.row, at.col)};
-            m_document->SetAttributes(*node, fields, 3);
+            m_document->SetDeclaration(*node, m_version, m_encoding, m_standalone);
         }
         return p + 1;
     }
