@@ -599,6 +599,8 @@ private:
                 std::string_view name;
                 field->clear();
                 p = NameAndValue(p, name, *field);
+                // TinyXML keeps a field as a C string: it ends at a NUL that a reference made.
+                field->resize(std::strlen(field->c_str()));
             } else {
                 while (*p != '\0' && *p != '>' && !kSpaceTable[Byte(p)])
                     ++p;

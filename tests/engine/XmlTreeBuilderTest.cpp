@@ -60,6 +60,7 @@ TEST(XmlTreeBuilderTest, BuildsWhatTinyXmlBuildsAndLeavesTheRestToIt)
         {"elements and attributes", "<ODX a=\"1\" b='2'><X c = \"3\"/><Y/></ODX>", true},
         {"attributes without space between them", "<a x='1'y=\"2\"/>", true},
         {"declaration and comments", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- c --><a><!--x--></a><!--z-->", true},
+        {"declaration field with a reference to NUL", "<?xml version='1&#0;0' encoding=\"a&#x0;b\"?><a v='x&#0;y'/>", true},
         {"declaration in upper case, standalone, stray text", "<?XML Version='1' STANDALONE='yes' ? junk ?><a/>", true},
         {"text condensed and trimmed", "<a>  one \t two\r\n\n three  </a>", true},
         {"text mixed with elements", "<a>x<b/>y <c>z</c> w</a>", true},
