@@ -1,5 +1,6 @@
 #include "engine/PdxArchive.h"
 
+#include <sys/stat.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -14,6 +15,11 @@ namespace {
 
 // Larger entries are refused rather than read into memory.
 constexpr std::uint64_t kMaxEntryBytes = std::uint64_t(1) << 30;
+
+// Deflate packs at most 1032 bytes into one: an entry's header may claim more than that of the
+// whole archive only when the entry is packed otherwise, or damaged.
+constexpr std::uint64_t kMostDeflateRatio = 1032;
+constexpr std::size_t kLeastReservation = std::size_t(64) << 10;
 
 std::string ZipErrorText(int code)
 {
@@ -45,6 +51,9 @@ PdxArchive::PdxArchive(const std::string& path, const std::string& name, std::ui
     }
     if (!m_zip)
         throw CBaseException(m_name + ": cannot open the PDX archive: " + ZipErrorText(code));
+    struct stat file;
+    if (::stat(path.c_str(), &file) == 0 && file.st_size > 0)
+        m_archiveBytes = static_cast<std::uint64_t>(file.st_size);
     const zip_int64_t count = zip_get_num_entries(m_zip, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         const char* entry = zip_get_name(m_zip, static_cast<zip_uint64_t>(i), 0);
@@ -105,9 +114,17 @@ std::string PdxArchive::Read(const std::string& entry) const
     zip_file_t* file = zip_fopen(m_zip, entry.c_str(), 0);
     if (!file)
         throw CBaseException(where + ": cannot read the archive entry: " + zip_strerror(m_zip));
-    std::string content(static_cast<std::size_t>(stat.size), '\0');
+    // The header's size is taken at once only as far as the archive could hold it; beyond
+    // that the content grows as it arrives, so a damaged header costs no more than the data.
+    const std::uint64_t plausible = std::max<std::uint64_t>(m_archiveBytes * kMostDeflateRatio, kLeastReservation);
+    std::string content(static_cast<std::size_t>(std::min(stat.size, plausible)), '\0');
     std::size_t done = 0;
-    while (done < content.size()) {
+    for (;;) {
+        if (done == content.size()) {
+            if (done == stat.size)
+                break;
+            content.resize(static_cast<std::size_t>(std::min<std::uint64_t>(stat.size, 2 * std::uint64_t(done))));
+        }
         const zip_int64_t got = zip_fread(file, &content[done], content.size() - done);
         if (got <= 0)
             break;
@@ -115,7 +132,7 @@ std::string PdxArchive::Read(const std::string& entry) const
     }
     // A short or failed read means a damaged archive.
     char extra;
-    const bool failed = done != content.size() || zip_fread(file, &extra, 1) != 0;
+    const bool failed = done != stat.size || zip_fread(file, &extra, 1) != 0;
     const std::string error = failed ? zip_file_strerror(file) : std::string();
     zip_fclose(file);
     if (failed)

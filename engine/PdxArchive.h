@@ -50,6 +50,7 @@ private:
     std::unordered_map<std::string, std::string> m_lower;
     std::unordered_map<std::string, std::string> m_lastStep;
     std::uint64_t m_maxTotalBytes;
+    std::uint64_t m_archiveBytes = 0;  // the file's size, or 0 when unknown
     mutable std::uint64_t m_bytesRead = 0;
 };
 

@@ -2,9 +2,13 @@
 // flood the log: each is answered quickly, in bounded memory, with a sound result.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
+#include <zip.h>
 
 #include "engine/LayerCollections.h"
 #include "engine/OdxDatabase.h"
@@ -312,6 +316,58 @@ TEST(HostileArchive, EntriesTooLargeTogetherAreRefusedNamingTheEntry)
     }
     EXPECT_EQ(400u, archive.Read("c.odx-d").size());  // still within the total
     EXPECT_GE(engine::PdxArchive::kMaxTotalBytes, std::uint64_t(1) << 31);
+}
+
+// The archive's only entry, rewritten to claim `size` bytes in both its headers.
+void ClaimSize(const boost::filesystem::path& archive, std::uint32_t size)
+{
+    std::string bytes = testsupport::ReadFile(archive);
+    const std::size_t central = bytes.find("PK\x01\x02");
+    ASSERT_EQ(0u, bytes.find("PK\x03\x04"));
+    ASSERT_NE(std::string::npos, central);
+    for (std::size_t at : {std::size_t(22), central + 24})
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = static_cast<char>((size >> (8 * i)) & 0xFF);
+    testsupport::WriteFile(archive, bytes);
+}
+
+long PeakResidentKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+TEST(HostileArchive, AnEntryClaimingFarMoreThanItHoldsIsRefusedWithoutTakingWhatItClaims)
+{
+    ProjectStore store;
+    const boost::filesystem::path path = store.Path() / "short.pdx";
+    testsupport::WriteZip(path, {{"a.odx-d", "<ODX/>"}});
+    ClaimSize(path, std::uint32_t(512) << 20);
+    engine::PdxArchive archive(path.string(), "short.pdx");
+    ASSERT_EQ(std::uint64_t(512) << 20, archive.EntrySize("a.odx-d"));
+    const long before = PeakResidentKb();
+    try {
+        archive.Read("a.odx-d");
+        ADD_FAILURE() << "no exception";
+    } catch (const CBaseException& e) {
+        EXPECT_EQ(0u, OdxExceptionMessage(e).find("short.pdx/a.odx-d: cannot read the archive entry: "))
+            << OdxExceptionMessage(e);
+    }
+    EXPECT_LT(PeakResidentKb() - before, 64 << 10);
+}
+
+TEST(HostileArchive, AnEntryPackedTighterThanDeflateCanIsReadWhole)
+{
+    if (!zip_compression_method_supported(ZIP_CM_BZIP2, 1))
+        GTEST_SKIP() << "libzip packs no bzip2 here";
+    ProjectStore store;
+    const boost::filesystem::path path = store.Path() / "tight.pdx";
+    std::string content = "<ODX>" + std::string(std::size_t(8) << 20, ' ') + "</ODX>";
+    testsupport::WriteZip(path, {{"a.odx-d", content}}, ZIP_CM_BZIP2);
+    ASSERT_LT(boost::filesystem::file_size(path) * 1032, content.size());
+    engine::PdxArchive archive(path.string(), "tight.pdx");
+    EXPECT_EQ(content, archive.Read("a.odx-d"));
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ std::string ReadFile(const fs::path& file)
     return text.str();
 }
 
-void WriteZip(const fs::path& archive, const ArchiveFiles& files)
+void WriteZip(const fs::path& archive, const ArchiveFiles& files, int method)
 {
     if (archive.has_parent_path())
         fs::create_directories(archive.parent_path());
@@ -62,10 +62,15 @@ void WriteZip(const fs::path& archive, const ArchiveFiles& files)
         throw std::runtime_error("cannot create " + archive.string());
     for (const auto& file : files) {
         zip_source_t* source = zip_source_buffer(zip, file.second.data(), file.second.size(), 0);
-        if (!source || zip_file_add(zip, file.first.c_str(), source, ZIP_FL_OVERWRITE) < 0) {
+        const zip_int64_t index = source ? zip_file_add(zip, file.first.c_str(), source, ZIP_FL_OVERWRITE) : -1;
+        if (index < 0) {
             zip_source_free(source);
             zip_discard(zip);
             throw std::runtime_error("cannot add " + file.first);
+        }
+        if (zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), method, 0) != 0) {
+            zip_discard(zip);
+            throw std::runtime_error("cannot pack " + file.first);
         }
     }
     if (zip_close(zip) != 0) {

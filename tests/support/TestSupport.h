@@ -42,8 +42,9 @@ std::string ReadFile(const boost::filesystem::path& file);
 // (name inside the archive, content)
 typedef std::vector<std::pair<std::string, std::string>> ArchiveFiles;
 
-// Writes a ZIP archive holding the files as given (no index is added).
-void WriteZip(const boost::filesystem::path& archive, const ArchiveFiles& files);
+// Writes a ZIP archive holding the files as given (no index is added), packed by libzip's
+// compression method `method` (-1: its default).
+void WriteZip(const boost::filesystem::path& archive, const ArchiveFiles& files, int method = -1);
 
 // Writes a PDX archive: the files and an index.xml that lists them.
 void WritePdx(const boost::filesystem::path& archive, const ArchiveFiles& files);
