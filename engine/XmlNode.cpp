@@ -298,12 +298,13 @@ std::unique_ptr<XmlDocument> XmlDocument::FromTinyXml(const TiXmlDocument& sourc
         XmlNode* made = nullptr;
         const int row = node.Row() - 1;
         const int col = node.Column() - 1;
-        attributes.clear();
         if (const TiXmlElement* element = node.ToElement()) {
             made = document->Add(*parent.node, parent.last, kElement, element->ValueStr(), row, col);
+            attributes.clear();
             for (const TiXmlAttribute* a = element->FirstAttribute(); a; a = a->Next())
                 attributes.push_back(
                     document->MakeAttribute(a->NameTStr(), a->ValueStr(), a->Row() - 1, a->Column() - 1));
+            document->SetAttributes(*made, attributes.data(), attributes.size());
         } else if (const TiXmlText* text = node.ToText()) {
             made = document->Add(*parent.node, parent.last, kText, text->ValueStr(), row, col);
             made->m_cdata = text->CDATA();
@@ -315,7 +316,6 @@ std::unique_ptr<XmlDocument> XmlDocument::FromTinyXml(const TiXmlDocument& sourc
         } else {
             made = document->Add(*parent.node, parent.last, kUnknown, node.ValueStr(), row, col);
         }
-        document->SetAttributes(*made, attributes.data(), attributes.size());
         open.push_back({made, nullptr});
     };
     WalkBelow(source, enter, [&open](const TiXmlNode&) { open.pop_back(); });
