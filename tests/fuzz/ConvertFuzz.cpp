@@ -13,6 +13,7 @@
 #include "coding/ConvertCodes.h"
 #include "coding/PduTextBuilder.h"
 #include "tests/coding/ConvertFixtures.h"
+#include "tests/fuzz/FuzzLog.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ public:
 };
 
 struct Fixture {
+    fuzzsupport::FuzzLog log;
     std::vector<std::unique_ptr<ParameterUnderTest>> parameters;
 
     ParameterUnderTest& Add(const std::string& xml, std::int32_t bits, std::uint32_t dataType = 11,
@@ -103,6 +105,7 @@ struct Fixture {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static Fixture fixture;
+    fixture.log.Trim();
     if (size == 0)
         return 0;
     const std::string phy(reinterpret_cast<const char*>(data) + 1, size - 1);

@@ -18,16 +18,16 @@
 #include "engine/api/OdxService.h"
 #include "support/TestSupport.h"
 #include "tests/engine/TinyXmlDepth.h"
+#include "tests/fuzz/FuzzLog.h"
 
 namespace {
 
 namespace fs = boost::filesystem;
 
-// One store for the whole run, the current directory while the program runs.
+// One store for the whole run, in the folder the run's log starts in.
 struct Store {
-    testsupport::ScopedTempDir dir;
-    testsupport::ScopedCurrentDir current{dir.Path()};
-    fs::path folder = dir.Path() / "ProjectDoc" / "Fuzz";
+    fuzzsupport::FuzzLog log;
+    fs::path folder = log.Home() / "ProjectDoc" / "Fuzz";
     Store() { fs::create_directories(folder); }
 };
 
@@ -35,31 +35,6 @@ Store& TheStore()
 {
     static Store store;
     return store;
-}
-
-// The log only grows while fuzzing: once it is large, the run moves on to a fresh folder that
-// links to the store, and the old folder goes. The logger maps its file, so the file is never
-// cut while it may still be written; it is only unlinked.
-void TrimLog()
-{
-    static unsigned round = 0;
-    static fs::path current = TheStore().dir.Path();
-    boost::system::error_code error;
-    if (fs::file_size(current / "Log" / "DefaultLog.log", error) <= (std::uintmax_t(16) << 20) || error)
-        return;
-    const fs::path next = TheStore().dir.Path() / ("run" + std::to_string(++round));
-    fs::create_directories(next, error);
-    fs::create_directory_symlink(TheStore().dir.Path() / "ProjectDoc", next / "ProjectDoc", error);
-    if (error)
-        return;
-    fs::current_path(next, error);
-    if (error)
-        return;
-    if (current == TheStore().dir.Path())
-        fs::remove(current / "Log" / "DefaultLog.log", error);
-    else
-        fs::remove_all(current, error);
-    current = next;
 }
 
 void CheckPreScan(const std::string& text)
@@ -439,6 +414,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     boost::system::error_code error;
     fs::remove(file, error);
-    TrimLog();
+    store.log.Trim();
     return 0;
 }

@@ -10,12 +10,14 @@
 
 #include "coding/MatchFacade.h"
 #include "tests/coding/MatchTestSupport.h"
+#include "tests/fuzz/FuzzLog.h"
 
 namespace {
 
 using matchtest::DataObject;
 
 struct Fixture {
+    fuzzsupport::FuzzLog log;
     CDataMediator mediator;
     std::vector<std::unique_ptr<matchtest::MatchedParameter>> parameters;
     std::unique_ptr<matchtest::MatchedParameter> key;
@@ -102,6 +104,7 @@ std::int32_t StartFrom(std::uint8_t b)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static Fixture fixture;
+    fixture.log.Trim();
     const std::size_t count = fixture.parameters.size();
     const std::size_t head = size < count ? size : count;
     const std::string pdu(reinterpret_cast<const char*>(data) + head, size - head);

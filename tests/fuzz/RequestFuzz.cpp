@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,6 +26,7 @@
 #include "interface/MCDException.h"
 #include "interface/MCDSystemService.h"
 #include "support/TestSupport.h"
+#include "tests/fuzz/FuzzLog.h"
 
 namespace {
 
@@ -36,16 +36,14 @@ struct Service {
 };
 
 struct Fixture {
-    testsupport::ScopedTempDir store;
-    std::unique_ptr<testsupport::ScopedCurrentDir> inStore;
+    fuzzsupport::FuzzLog log;
     std::vector<Service> services;
 
     Fixture()
     {
-        testsupport::WriteFile(store.Path() / "ConfigFile" / "ProjConfig.xml", testsupport::ProjConfigXml("", ""));
-        testsupport::AddProject(store.Path(), "Requests", ".odx-d", testsupport::DataFile("request-coding.odx-d"));
-        testsupport::AddProject(store.Path(), "Decode", ".odx-d", testsupport::DataFile("decode-structures.odx-d"));
-        inStore.reset(new testsupport::ScopedCurrentDir(store.Path()));
+        testsupport::WriteFile(log.Home() / "ConfigFile" / "ProjConfig.xml", testsupport::ProjConfigXml("", ""));
+        testsupport::AddProject(log.Home(), "Requests", ".odx-d", testsupport::DataFile("request-coding.odx-d"));
+        testsupport::AddProject(log.Home(), "Decode", ".odx-d", testsupport::DataFile("decode-structures.odx-d"));
         asam::IMCDSystem* system = GetMCDSystemService();
         Add(system, "Requests", "", "LL_Requester");
         Add(system, "Decode", "", "LL_Decoder");
@@ -129,6 +127,7 @@ void ReadValues(asam::IMCDRequestParameters* parameters, int depth)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static Fixture fixture;
+    fixture.log.Trim();
     if (!data || size < 2 || fixture.services.empty())
         return 0;
     const Service& service = fixture.services[data[1] % fixture.services.size()];

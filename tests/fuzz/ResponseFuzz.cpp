@@ -4,7 +4,6 @@
 // once, in a project store made for the run.
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +19,7 @@
 #include "interface/MCDSystemService.h"
 #include "runtime/ResponseParameter.h"
 #include "support/TestSupport.h"
+#include "tests/fuzz/FuzzLog.h"
 
 namespace {
 
@@ -29,15 +29,13 @@ const char* const kServices[] = {"Simple",        "Structure",   "StaticField", 
                                  "Broken"};
 
 struct Fixture {
-    testsupport::ScopedTempDir store;
-    std::unique_ptr<testsupport::ScopedCurrentDir> inStore;
+    fuzzsupport::FuzzLog log;
     asam::IMCDDbLocation* location = nullptr;
 
     Fixture()
     {
-        testsupport::WriteFile(store.Path() / "ConfigFile" / "ProjConfig.xml", testsupport::ProjConfigXml("", ""));
-        testsupport::AddProject(store.Path(), "Decode", ".odx-d", testsupport::DataFile("decode-structures.odx-d"));
-        inStore.reset(new testsupport::ScopedCurrentDir(store.Path()));
+        testsupport::WriteFile(log.Home() / "ConfigFile" / "ProjConfig.xml", testsupport::ProjConfigXml("", ""));
+        testsupport::AddProject(log.Home(), "Decode", ".odx-d", testsupport::DataFile("decode-structures.odx-d"));
         location = GetMCDSystemService()
                        ->SelectProjectByName("Decode")
                        ->GetDbProject()
@@ -73,6 +71,7 @@ void ReadEverything(CMCDResponseParameters* parameters, int depth)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static Fixture fixture;
+    fixture.log.Trim();
     if (!data || size == 0)
         return 0;
     const char* service = kServices[data[0] % (sizeof kServices / sizeof kServices[0])];
