@@ -23,7 +23,7 @@ AdditionalAudienceElement* AdditionalAudienceElement::For(LoadedProject& project
                                                           const XmlNode* audience)
 {
     return project.ElementFor<AdditionalAudienceElement>(
-        &layer, audience, [&] { return std::make_unique<AdditionalAudienceElement>(audience); });
+        &layer, audience, [&] { return project.Store().New<AdditionalAudienceElement>(audience); });
 }
 
 }  // namespace engine

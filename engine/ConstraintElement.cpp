@@ -133,7 +133,7 @@ OdxConstraintElement* ConstraintOf(LoadedProject& project, const XmlNode* constr
     if (!constraint)
         return nullptr;
     return project.ElementFor<ConstraintElement>(
-        nullptr, constraint, [&] { return std::make_unique<ConstraintElement>(constraint, limitType); });
+        nullptr, constraint, [&] { return project.Store().New<ConstraintElement>(constraint, limitType); });
 }
 
 OdxIndexedList* TextTableListOf(LoadedProject& project, const XmlNode* dataObject)
@@ -143,7 +143,7 @@ OdxIndexedList* TextTableListOf(LoadedProject& project, const XmlNode* dataObjec
     TextTableList* made = project.ElementFor<TextTableList>(&kTextTableKey, dataObject, [&] {
         const std::uint32_t limitType =
             ReadCodedLengths(Child(dataObject, "DIAG-CODED-TYPE")).baseDataType;
-        auto table = std::make_unique<TextTableList>();
+        auto table = project.Store().New<TextTableList>();
         for (const XmlNode* scale :
              ElementsAt(Child(dataObject, "COMPU-METHOD"), "COMPU-INTERNAL-TO-PHYS/COMPU-SCALES/COMPU-SCALE")) {
             table->elements.push_back(std::make_unique<TextTableElement>(scale, limitType));

@@ -22,7 +22,7 @@ DataPrimitiveElement* DataPrimitiveElement::For(LoadedProject& project, const Di
                                                 const XmlNode* service)
 {
     return project.ElementFor<DataPrimitiveElement>(
-        &layer, service, [&] { return std::make_unique<DataPrimitiveElement>(project, layer, service); });
+        &layer, service, [&] { return project.Store().New<DataPrimitiveElement>(project, layer, service); });
 }
 
 bool DataPrimitiveElement::IsDataPrimitive(const XmlNode* element)

@@ -43,7 +43,7 @@ DiagComPrimitiveElement* DiagComPrimitiveElement::For(LoadedProject& project, co
                                                       const XmlNode* diagComm)
 {
     return project.ElementFor<DiagComPrimitiveElement>(&layer, diagComm, [&] {
-        return std::make_unique<DiagComPrimitiveElement>(project, layer, diagComm);
+        return project.Store().New<DiagComPrimitiveElement>(project, layer, diagComm);
     });
 }
 

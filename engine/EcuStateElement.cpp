@@ -57,7 +57,7 @@ EcuStateElement::EcuStateElement(LoadedProject& project, const DiagLayer& layer,
 EcuStateElement* EcuStateElement::For(LoadedProject& project, const DiagLayer& layer, const XmlNode* state)
 {
     return project.ElementFor<EcuStateElement>(
-        &layer, state, [&] { return std::make_unique<EcuStateElement>(project, layer, state); });
+        &layer, state, [&] { return project.Store().New<EcuStateElement>(project, layer, state); });
 }
 
 OdxNamedList* EcuStateElement::GetEcuStateTransitionList()
@@ -87,8 +87,9 @@ EcuStateTransitionElement::EcuStateTransitionElement(LoadedProject& project, con
 EcuStateTransitionElement* EcuStateTransitionElement::For(LoadedProject& project, const DiagLayer& layer,
                                                           const XmlNode* transition)
 {
-    return project.ElementFor<EcuStateTransitionElement>(
-        &layer, transition, [&] { return std::make_unique<EcuStateTransitionElement>(project, layer, transition); });
+    return project.ElementFor<EcuStateTransitionElement>(&layer, transition, [&] {
+        return project.Store().New<EcuStateTransitionElement>(project, layer, transition);
+    });
 }
 
 OdxEcuStateElement* EcuStateTransitionElement::GetSourceState()
@@ -135,7 +136,7 @@ EcuStateChartElement* EcuStateChartElement::For(LoadedProject& project, const Di
                                                 const XmlNode* chart)
 {
     return project.ElementFor<EcuStateChartElement>(
-        &layer, chart, [&] { return std::make_unique<EcuStateChartElement>(project, layer, chart); });
+        &layer, chart, [&] { return project.Store().New<EcuStateChartElement>(project, layer, chart); });
 }
 
 const std::vector<const XmlNode*>& EcuStateChartElement::Primitives()

@@ -66,8 +66,8 @@ DiagTroubleCodeElement::DiagTroubleCodeElement(const XmlNode* dtc)
 DiagTroubleCodeElement* DiagTroubleCodeElement::For(LoadedProject& project, const DiagLayer& layer,
                                                     const XmlNode* dtc)
 {
-    return project.ElementFor<DiagTroubleCodeElement>(&layer, dtc,
-                                                      [&] { return std::make_unique<DiagTroubleCodeElement>(dtc); });
+    return project.ElementFor<DiagTroubleCodeElement>(
+        &layer, dtc, [&] { return project.Store().New<DiagTroubleCodeElement>(dtc); });
 }
 
 bool DiagTroubleCodeElement::TroubleCode(std::uint32_t& code) const
@@ -84,7 +84,7 @@ FaultMemoryElement::FaultMemoryElement(LoadedProject& project, const DiagLayer& 
 FaultMemoryElement* FaultMemoryElement::For(LoadedProject& project, const DiagLayer& layer, const XmlNode* dtcDop)
 {
     return project.ElementFor<FaultMemoryElement>(
-        &layer, dtcDop, [&] { return std::make_unique<FaultMemoryElement>(project, layer, dtcDop); });
+        &layer, dtcDop, [&] { return project.Store().New<FaultMemoryElement>(project, layer, dtcDop); });
 }
 
 // The state of one walk over a DTC-DOP and the DTC-DOPs it links, depth first without

@@ -20,7 +20,7 @@ FunctionalClassElement* FunctionalClassElement::For(LoadedProject& project, cons
                                                     const XmlNode* functionalClass)
 {
     return project.ElementFor<FunctionalClassElement>(&layer, functionalClass, [&] {
-        return std::make_unique<FunctionalClassElement>(project, layer, functionalClass);
+        return project.Store().New<FunctionalClassElement>(project, layer, functionalClass);
     });
 }
 

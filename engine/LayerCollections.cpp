@@ -55,13 +55,14 @@ struct ReferenceLists {
 
 LazyList& ListOf(LoadedProject& project, const DiagLayer& layer, LayerLists::Kind kind)
 {
-    LayerLists* lists = project.ElementFor<LayerLists>(&layer, nullptr, [] { return std::make_unique<LayerLists>(); });
+    LayerLists* lists =
+        project.ElementFor<LayerLists>(&layer, nullptr, [&] { return project.Store().New<LayerLists>(); });
     return lists->lists[kind];
 }
 
 ReferenceLists& ReferenceListsOf(LoadedProject& project, const DiagLayer& layer, const XmlNode* owner)
 {
-    return *project.ElementFor<ReferenceLists>(&layer, owner, [] { return std::make_unique<ReferenceLists>(); });
+    return *project.ElementFor<ReferenceLists>(&layer, owner, [&] { return project.Store().New<ReferenceLists>(); });
 }
 
 // A named list of the elements `make` gives for the layer's items of that kind.

@@ -36,10 +36,11 @@ public:
 
     // THE cache of engine elements per (key1, key2), for every element kind of the engine:
     // usually (viewed layer, ODX node), so that the same pair gives the same element on every
-    // call. `make` answers a std::unique_ptr<T> (or null for none); it runs without the cache
-    // locked, so it may ask the cache itself, and when threads race it may run more than once:
-    // one result is kept, the others are dropped (so `make` only constructs). A pair answered
-    // null is asked again next time. The cache owns its elements for the project's life.
+    // call. `make` answers an element of the store (`Store().New<T>(...)`), or null for none; it
+    // runs without the cache locked, so it may ask the cache itself, and when threads race it
+    // may run more than once: one result is kept, the others are dropped (so `make` only
+    // constructs). A pair answered null is asked again next time. The cache owns its elements
+    // for the project's life.
     // Element kinds add their own uses through a `For(...)` of their own; keys of different
     // kinds T never collide.
     template <class T, class Key2, class Make>
@@ -54,7 +55,7 @@ public:
             if (void* found = m_cache.Find(key, node))
                 return static_cast<T*>(found);
         }
-        std::unique_ptr<T> made = make();
+        ElementStore::Ptr<T> made = make();
         if (!made)
             return nullptr;
         std::lock_guard<std::mutex> lock(m_cacheMutex);
@@ -71,7 +72,7 @@ private:
     template <class T>
     static const ElementKind* KindTag()
     {
-        static const ElementKind kind{[](void* kept) { delete static_cast<T*>(kept); }};
+        static const ElementKind kind{[](void* kept) { ElementStore::Destroy()(static_cast<T*>(kept)); }};
         return &kind;
     }
 
@@ -86,10 +87,11 @@ private:
         }
     };
 
-    // The cached elements, which it owns. An element whose second key is an ODX node is kept on
-    // a short list that the node's user data starts (a node has only a few, and is at hand when
-    // asked for); the others, and those past the list's length, in an open-addressing table:
-    // one probe sequence per look-up and no allocation per element. Not locked itself.
+    // The cached elements, which it ends (their memory is the store's). An element whose second
+    // key is an ODX node is kept on a short list that the node's user data starts (a node has
+    // only a few, and is at hand when asked for); the others, and those past the list's length,
+    // in an open-addressing table: one probe sequence per look-up and no allocation per element.
+    // Not locked itself.
     class ElementCache {
     public:
         ElementCache() = default;
@@ -101,7 +103,7 @@ private:
         // is a node, else null.
         void* Find(const CacheKey& key, const XmlNode* node) const;
         // The element kept under the key, or null after keeping `element` under it; the cache
-        // deletes what it keeps as its kind says.
+        // ends what it keeps as its kind says.
         void* Insert(const CacheKey& key, const XmlNode* node, void* element);
 
     private:

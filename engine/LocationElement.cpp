@@ -18,7 +18,7 @@ LocationElement::LocationElement(LoadedProject& project, const DiagLayer& layer)
 LocationElement* LocationElement::For(LoadedProject& project, const DiagLayer& layer)
 {
     return project.ElementFor<LocationElement>(&layer, nullptr,
-                                               [&] { return std::make_unique<LocationElement>(project, layer); });
+                                               [&] { return project.Store().New<LocationElement>(project, layer); });
 }
 
 OdxNamedList* LocationElement::GetDiagComPrimitiveList()

@@ -47,7 +47,7 @@ public:
     static Self* For(LoadedProject& project, const DiagLayer& layer, const XmlNode* param)
     {
         return project.ElementFor<Self>(&layer, param,
-                                        [&] { return std::make_unique<Self>(project, layer, param); });
+                                        [&] { return project.Store().New<Self>(project, layer, param); });
     }
 
     std::int32_t GetDescription(char* text) override

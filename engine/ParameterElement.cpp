@@ -173,6 +173,11 @@ bool IsFieldKind(LayerItemKind kind)
            kind == LayerItemKind::DynamicEndmarkerField || kind == LayerItemKind::EndOfPduField;
 }
 
+// A data object's TinyXML copy, kept in the project's element cache.
+struct TinyXmlCopy {
+    std::unique_ptr<TiXmlElement> element;
+};
+
 // What every parameter of one data object, seen from one layer, reads from it: kept in the
 // project's element cache, as parameters share their data objects.
 struct DataObjectFacts {
@@ -187,9 +192,10 @@ struct DataObjectFacts {
     std::int32_t radix = 10;
 };
 
-std::unique_ptr<DataObjectFacts> ReadDataObjectFacts(const DataScope& scope, const XmlNode* dataObject)
+ElementStore::Ptr<DataObjectFacts> ReadDataObjectFacts(ElementStore& store, const DataScope& scope,
+                                                       const XmlNode* dataObject)
 {
-    std::unique_ptr<DataObjectFacts> facts(new DataObjectFacts);
+    ElementStore::Ptr<DataObjectFacts> facts = store.New<DataObjectFacts>();
     LayerItemKind kind = LayerItemKind::DataObjectProp;
     const bool known = DataObjectKindOf(dataObject, kind);
     facts->dtc = known && kind == LayerItemKind::DtcDop;
@@ -246,7 +252,7 @@ ParameterElement* ParameterElement::For(LoadedProject& project, const DiagLayer&
             const DataScope scope(project.Database(), layer);
             texts = TextsOf(ResolveDataObjectReference(scope, node));
         }
-        return std::make_unique<ParameterElement>(project, layer, node, source, std::move(texts));
+        return project.Store().New<ParameterElement>(project, layer, node, source, std::move(texts));
     });
 }
 
@@ -256,7 +262,7 @@ ParameterElement* ParameterElement::For(LoadedProject& project, const DiagLayer&
     if (texts.shortName.empty())
         return For(project, layer, param, ParameterSource::Param);
     return project.ElementFor<ParameterElement>(&layer, param, [&] {
-        return std::make_unique<ParameterElement>(project, layer, param, ParameterSource::Param, std::move(texts));
+        return project.Store().New<ParameterElement>(project, layer, param, ParameterSource::Param, std::move(texts));
     });
 }
 
@@ -356,7 +362,7 @@ void ParameterElement::ReadDataObject(Facts& facts) const
     if (!dataObject)
         return;
     const DataObjectFacts& known = *m_project.ElementFor<DataObjectFacts>(&m_layer, dataObject, [&] {
-        return ReadDataObjectFacts(DataScope(m_project.Database(), m_layer), dataObject);
+        return ReadDataObjectFacts(m_project.Store(), DataScope(m_project.Database(), m_layer), dataObject);
     });
     facts.dataType = known.dataType;
     facts.xmlElement = known.dtc ? nullptr : dataObject;
@@ -713,7 +719,9 @@ OdxElementNode* ParameterElement::GetXmlElement()
     const XmlNode* dataObject = DataObjectNode();
     if (!dataObject)
         return nullptr;
-    return m_project.ElementFor<TiXmlElement>(nullptr, dataObject, [dataObject] { return ToTinyXml(*dataObject); });
+    const TinyXmlCopy* copy = m_project.ElementFor<TinyXmlCopy>(
+        nullptr, dataObject, [&] { return m_project.Store().New<TinyXmlCopy>(TinyXmlCopy{ToTinyXml(*dataObject)}); });
+    return copy->element.get();
 }
 
 std::string ParameterElement::GetLookupText()

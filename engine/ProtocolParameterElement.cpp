@@ -147,7 +147,7 @@ OdxNamedList* ProtocolParameterElement::ListFor(LoadedProject& project, const Di
     if (!protStack)
         return nullptr;
     ProtocolParameterList* holder = project.ElementFor<ProtocolParameterList>(
-        &layer, protStack, [] { return std::make_unique<ProtocolParameterList>(); });
+        &layer, protStack, [&] { return project.Store().New<ProtocolParameterList>(); });
     return holder->list.Get([&] {
         const OdxDatabase& database = project.Database();
         const std::string stackName = ShortNameOf(protStack);

@@ -16,7 +16,7 @@ ProtocolStackElement* ProtocolStackElement::For(LoadedProject& project, const Di
                                                 const XmlNode* stack)
 {
     return project.ElementFor<ProtocolStackElement>(
-        &layer, stack, [&] { return std::make_unique<ProtocolStackElement>(project, layer, stack); });
+        &layer, stack, [&] { return project.Store().New<ProtocolStackElement>(project, layer, stack); });
 }
 
 OdxNamedList* ProtocolStackElement::GetProtocolParameterList()

@@ -140,7 +140,7 @@ RequestElement::RequestElement(LoadedProject& project, const DiagLayer& layer, c
 RequestElement* RequestElement::For(LoadedProject& project, const DiagLayer& layer, const XmlNode* request)
 {
     return project.ElementFor<RequestElement>(
-        &layer, request, [&] { return std::make_unique<RequestElement>(project, layer, request); });
+        &layer, request, [&] { return project.Store().New<RequestElement>(project, layer, request); });
 }
 
 OdxNamedList* RequestElement::GetRequestParameterList()

@@ -15,7 +15,7 @@ ResponseElement::ResponseElement(LoadedProject& project, const DiagLayer& layer,
 ResponseElement* ResponseElement::For(LoadedProject& project, const DiagLayer& layer, const XmlNode* response)
 {
     return project.ElementFor<ResponseElement>(
-        &layer, response, [&] { return std::make_unique<ResponseElement>(project, layer, response); });
+        &layer, response, [&] { return project.Store().New<ResponseElement>(project, layer, response); });
 }
 
 OdxNamedList* ResponseElement::GetResponseParameterList()

@@ -53,7 +53,7 @@ TableRowElement* TableRowElement::For(LoadedProject& project, const DiagLayer& l
                                       const XmlNode* row)
 {
     return project.ElementFor<TableRowElement>(
-        &layer, row, [&] { return std::make_unique<TableRowElement>(project, layer, table, row); });
+        &layer, row, [&] { return project.Store().New<TableRowElement>(project, layer, table, row); });
 }
 
 OdxParameterElement* TableRowElement::Delegate()
@@ -126,7 +126,7 @@ TableElement::TableElement(LoadedProject& project, const DiagLayer& layer, const
 TableElement* TableElement::For(LoadedProject& project, const DiagLayer& layer, const XmlNode* table)
 {
     return project.ElementFor<TableElement>(&layer, table,
-                                            [&] { return std::make_unique<TableElement>(project, layer, table); });
+                                            [&] { return project.Store().New<TableElement>(project, layer, table); });
 }
 
 const std::vector<TableRowElement*>& TableElement::Rows()

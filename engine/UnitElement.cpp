@@ -56,7 +56,7 @@ PhysicalDimensionElement* PhysicalDimensionElement::For(LoadedProject& project, 
     if (!dimension)
         return nullptr;
     return project.ElementFor<PhysicalDimensionElement>(
-        nullptr, dimension, [&] { return std::make_unique<PhysicalDimensionElement>(dimension); });
+        nullptr, dimension, [&] { return project.Store().New<PhysicalDimensionElement>(dimension); });
 }
 
 UnitElement::UnitElement(LoadedProject& project, const DiagLayer& layer, const XmlNode* unit)
@@ -75,7 +75,7 @@ UnitElement* UnitElement::For(LoadedProject& project, const DiagLayer& layer, co
     if (!unit)
         return nullptr;
     return project.ElementFor<UnitElement>(&layer, unit,
-                                           [&] { return std::make_unique<UnitElement>(project, layer, unit); });
+                                           [&] { return project.Store().New<UnitElement>(project, layer, unit); });
 }
 
 OdxPhysicalDimensionElement* UnitElement::GetPhysicalDimension()
@@ -119,7 +119,7 @@ UnitGroupElement::UnitGroupElement(LoadedProject& project, const DiagLayer& laye
 UnitGroupElement* UnitGroupElement::For(LoadedProject& project, const DiagLayer& layer, const XmlNode* group)
 {
     return project.ElementFor<UnitGroupElement>(
-        &layer, group, [&] { return std::make_unique<UnitGroupElement>(project, layer, group); });
+        &layer, group, [&] { return project.Store().New<UnitGroupElement>(project, layer, group); });
 }
 
 void UnitGroupElement::GetCategory(char* text) { CopyCut(m_category, text, kElementTextBytes); }
@@ -156,7 +156,7 @@ OdxNamedList* UnitGroupElement::GetUnitList()
 OdxNamedList* UnitGroupListOf(LoadedProject& project, const DiagLayer& layer)
 {
     LayerUnitGroups* groups =
-        project.ElementFor<LayerUnitGroups>(&layer, nullptr, [] { return std::make_unique<LayerUnitGroups>(); });
+        project.ElementFor<LayerUnitGroups>(&layer, nullptr, [&] { return project.Store().New<LayerUnitGroups>(); });
     return groups->list.Get([&] {
         NamedList* list = project.Store().Make<NamedList>();
         for (const LayerItem& item : layer.View().Items(LayerItemKind::UnitGroup))

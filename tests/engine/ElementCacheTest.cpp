@@ -34,13 +34,13 @@ TEST(ElementCache, KeepsOneElementPerKindAndKeysThroughGrowthAndOwnsThem)
             for (char& node : nodes)
                 first.push_back(project.ElementFor<Counted>(&layer, &node, [&] {
                     ++made;
-                    return std::make_unique<Counted>(&alive);
+                    return project.Store().New<Counted>(&alive);
                 }));
         // The same pairs under another kind are other elements; a null second key is a key.
         OtherKind* other = project.ElementFor<OtherKind>(&layers[0], &nodes[0],
-                                                         [&] { return std::make_unique<OtherKind>(&alive); });
+                                                         [&] { return project.Store().New<OtherKind>(&alive); });
         Counted* byLayer = project.ElementFor<Counted>(&layers[0], nullptr,
-                                                       [&] { return std::make_unique<Counted>(&alive); });
+                                                       [&] { return project.Store().New<Counted>(&alive); });
         EXPECT_NE(static_cast<Counted*>(other), first[0]);
         EXPECT_NE(byLayer, first[0]);
         EXPECT_EQ(static_cast<int>(layers.size() * nodes.size()), made);
@@ -50,7 +50,7 @@ TEST(ElementCache, KeepsOneElementPerKindAndKeysThroughGrowthAndOwnsThem)
             for (char& node : nodes) {
                 Counted* again = project.ElementFor<Counted>(&layer, &node, [&] {
                     ADD_FAILURE() << "made again";
-                    return std::make_unique<Counted>(&alive);
+                    return project.Store().New<Counted>(&alive);
                 });
                 ASSERT_EQ(first[i++], again);
             }
@@ -75,12 +75,12 @@ TEST(ElementCache, KeepsOneElementPerKindAndKeysWhenTheSecondKeyIsANodeOfManyLay
         for (const engine::XmlNode* node = document->RootElement()->FirstChildElement(); node;
              node = node->NextSiblingElement())
             nodes.push_back(node);
-        const auto make = [&] { return std::make_unique<Counted>(&alive); };
+        const auto make = [&] { return project.Store().New<Counted>(&alive); };
         std::vector<Counted*> first;
         for (char& layer : layers)
             for (const engine::XmlNode* key : nodes) {
                 first.push_back(project.ElementFor<Counted>(&layer, key, make));
-                project.ElementFor<OtherKind>(&layer, key, [&] { return std::make_unique<OtherKind>(&alive); });
+                project.ElementFor<OtherKind>(&layer, key, [&] { return project.Store().New<OtherKind>(&alive); });
             }
         EXPECT_EQ(static_cast<int>(2 * layers.size() * nodes.size()), alive);
         std::size_t i = 0;
@@ -90,8 +90,8 @@ TEST(ElementCache, KeepsOneElementPerKindAndKeysWhenTheSecondKeyIsANodeOfManyLay
             }
         // A null answer on a node keeps nothing and is asked again.
         const engine::XmlNode* key = nodes[0];
-        EXPECT_EQ(nullptr, project.ElementFor<int>(&layers[0], key, [] { return std::unique_ptr<int>(); }));
-        EXPECT_NE(nullptr, project.ElementFor<int>(&layers[0], key, [] { return std::make_unique<int>(1); }));
+        EXPECT_EQ(nullptr, project.ElementFor<int>(&layers[0], key, [] { return engine::ElementStore::Ptr<int>(); }));
+        EXPECT_NE(nullptr, project.ElementFor<int>(&layers[0], key, [&] { return project.Store().New<int>(1); }));
     }
     EXPECT_EQ(0, alive);
 }
@@ -103,12 +103,12 @@ TEST(ElementCache, APairAnsweredNullIsAskedAgain)
     const char key = 0;
     auto none = [&] {
         ++asked;
-        return std::unique_ptr<int>();
+        return engine::ElementStore::Ptr<int>();
     };
     EXPECT_EQ(nullptr, project.ElementFor<int>(&key, &key, none));
     EXPECT_EQ(nullptr, project.ElementFor<int>(&key, &key, none));
     EXPECT_EQ(2, asked);
-    int* made = project.ElementFor<int>(&key, &key, [] { return std::make_unique<int>(7); });
+    int* made = project.ElementFor<int>(&key, &key, [&] { return project.Store().New<int>(7); });
     ASSERT_NE(nullptr, made);
     EXPECT_EQ(made, project.ElementFor<int>(&key, &key, none));
     EXPECT_EQ(2, asked);
