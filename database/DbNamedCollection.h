@@ -8,6 +8,8 @@
 #ifndef MCD_DATABASE_DBNAMEDCOLLECTION_H
 #define MCD_DATABASE_DBNAMEDCOLLECTION_H
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -24,6 +26,7 @@
 #include "database/DbNameIndex.h"
 #include "engine/api/OdxLists.h"
 #include "interface/MCDTypes.h"
+#include "platform/BlockArena.h"
 #include "system/ErrorRaise.h"
 #include "system/FreeHelper.h"
 #include "system/TextHelpers.h"
@@ -162,19 +165,29 @@ private:
         }
         if (!m_list)
             throw mcderr::Failure();
-        auto item = std::make_unique<Item>();
         auto* element = OdxKind<typename Item::EngineType>(m_list->GetItemByName(name));
         if (!element)
             throw mcderr::Failure();
-        item->SetEngineElement(element);
-        PrepareItem(*item);
+        // The first item takes a block for every name of the index; the few made past that, one each.
+        const std::size_t place = platform::BlockArena::Footprint(sizeof(Item));
+        ItemPtr item = m_arena.New<Item>(m_arena.SharedBytes() == 0 ? place * std::max(1u, m_names.Count()) : place);
         Item* made = item.get();
-        if (position != 0) {
-            if (m_items.size() < m_names.Count())
-                m_items.resize(m_names.Count());
-            m_items[position - 1] = std::move(item);
-        } else {
-            m_unindexed.emplace(name, std::move(item));
+        try {
+            item->SetEngineElement(element);
+            PrepareItem(*item);
+            if (position != 0) {
+                if (m_items.size() < m_names.Count())
+                    m_items.resize(m_names.Count());
+                m_items[position - 1] = std::move(item);
+            } else {
+                m_unindexed.emplace(name, std::move(item));
+            }
+        } catch (...) {
+            // Nothing else takes from the arena meanwhile: the place is given back, so that
+            // failures asked for again and again cost nothing.
+            item.reset();
+            m_arena.Release(made, sizeof(Item));
+            throw;
         }
         if (m_register)
             m_register(RegistrationRecord(name));
@@ -201,14 +214,17 @@ private:
         return record;
     }
 
+    using ItemPtr = platform::BlockArena::Ptr<Item>;
+
     List* m_list = nullptr;
     DbNameIndex m_names;
-    std::vector<std::unique_ptr<Item>> m_items;               // by position, sized when the first is built
-    std::map<std::string, std::unique_ptr<Item>> m_unindexed;  // items whose name the index does not hold
+    platform::BlockArena m_arena;                    // the items' places: they all end before it goes
+    std::vector<ItemPtr> m_items;                    // by position, sized when the first is built
+    std::map<std::string, ItemPtr> m_unindexed;      // items whose name the index does not hold
     boost::mutex m_mutex;
     UseReport m_register;
     std::int32_t m_registrationKind = 0;
-    std::vector<std::unique_ptr<Item>> m_removed;  // items removed by name, kept alive
+    std::vector<ItemPtr> m_removed;  // items removed by name, kept alive
 };
 
 // Makes a collection over an engine list: sets the list, reads the names once.

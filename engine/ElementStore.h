@@ -1,49 +1,37 @@
 // Owns every element and list a loaded project hands out, so they all stay valid until the
-// service is destroyed; nothing is ever removed. Its objects live in blocks of its own, freed all
-// at once with the store, so that a project with many thousand elements is made and dropped
-// without a call to the allocator per element. Safe to add to from several threads.
+// service is destroyed; nothing is ever removed. Its objects live in the blocks of its arena,
+// freed all at once with the store, so that a project of many thousand elements is made and
+// dropped without an allocation per element. Safe to add to from several threads.
 #ifndef MCD_ENGINE_ELEMENTSTORE_H
 #define MCD_ENGINE_ELEMENTSTORE_H
 
 #include <cstddef>
-#include <memory>
 #include <mutex>
-#include <new>
 #include <utility>
 #include <vector>
+
+#include "platform/BlockArena.h"
 
 namespace engine {
 
 class ElementStore {
 public:
-    // Ends an object made by `New`; its memory goes with the store.
-    struct Destroy {
-        template <class T>
-        void operator()(T* object) const
-        {
-            object->~T();
-        }
-    };
+    using Destroy = platform::BlockArena::Destroy;
     template <class T>
-    using Ptr = std::unique_ptr<T, Destroy>;
+    using Ptr = platform::BlockArena::Ptr<T>;
 
     ElementStore() = default;
     ElementStore(const ElementStore&) = delete;
     ElementStore& operator=(const ElementStore&) = delete;
     ~ElementStore();
 
-    // A new object in the store's memory, ended by its owner; it must not outlive the store.
+    // A new object in the store's memory, ended by its owner; it must not outlive the store. It is
+    // made outside the store's lock, so that its making may add to the store.
     template <class T, class... Args>
     Ptr<T> New(Args&&... args)
     {
-        static_assert(alignof(T) <= alignof(std::max_align_t), "the store's blocks keep the standard alignment");
-        void* place = Allocate(sizeof(T));
-        try {
-            return Ptr<T>(new (place) T(std::forward<Args>(args)...));
-        } catch (...) {
-            Release(place, sizeof(T));
-            throw;
-        }
+        return platform::MakeAt<T>(
+            Place(sizeof(T)), [this](void* place) { GiveBack(place, sizeof(T)); }, std::forward<Args>(args)...);
     }
 
     // A new object owned by the store and ended with it.
@@ -62,20 +50,12 @@ private:
         void (*destroy)(void*);
     };
 
-    void* Allocate(std::size_t size);
-    // Gives back the place of an object whose making failed, when it was the last one handed out.
-    void Release(void* place, std::size_t size);
-
-    struct FreeBlock {
-        void operator()(void* block) const { ::operator delete(block); }
-    };
+    void* Place(std::size_t size);
+    void GiveBack(void* place, std::size_t size);
 
     std::mutex m_mutex;
     std::vector<Owned> m_owned;
-    std::vector<std::unique_ptr<void, FreeBlock>> m_blocks;
-    char* m_next = nullptr;  // the free space of the newest shared block
-    char* m_end = nullptr;
-    std::size_t m_blocksSize = 0;  // of the shared blocks; a large object has a block of its own
+    platform::BlockArena m_arena;
 };
 
 }  // namespace engine

@@ -211,6 +211,9 @@ TEST_F(DbNamedCollectionTest, EveryWayToAnItemGivesTheSameObject)
     EXPECT_EQ(collection->GetItemByName("Twice"), rebuilt);
     EXPECT_EQ(collection->GetItemByIndex(1), rebuilt);
     EXPECT_EQ(list.released, std::vector<std::string>{"Twice"});
+    // The removed item stays usable beside the new one.
+    EXPECT_NE(rebuilt, third);
+    EXPECT_EQ(ShortNameOf(third), "Twice");
 }
 
 TEST_F(DbNamedCollectionTest, ItemsOutsideTheNameIndexAreCachedByName)
