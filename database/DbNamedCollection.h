@@ -168,9 +168,14 @@ private:
         auto* element = OdxKind<typename Item::EngineType>(m_list->GetItemByName(name));
         if (!element)
             throw mcderr::Failure();
-        // The first item takes a block for every name of the index; the few made past that, one each.
+        // A new block holds as many items as the blocks before (16 at first), never more than the
+        // names not yet built: a collection walked whole fills its blocks, one asked for a few
+        // items takes little.
         const std::size_t place = platform::BlockArena::Footprint(sizeof(Item));
-        ItemPtr item = m_arena.New<Item>(m_arena.SharedBytes() == 0 ? place * std::max(1u, m_names.Count()) : place);
+        const std::size_t placed = m_arena.SharedBytes() / place;
+        const std::size_t names = m_names.Count();
+        const std::size_t blockItems = names > placed ? std::min(names - placed, std::max<std::size_t>(16, placed)) : 1;
+        ItemPtr item = m_arena.New<Item>(blockItems * place);
         Item* made = item.get();
         try {
             item->SetEngineElement(element);
