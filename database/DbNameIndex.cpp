@@ -5,26 +5,38 @@
 
 void DbNameIndex::Fill(const EngineNameSlot* slots, std::uint32_t count)
 {
-    const std::uint32_t held = Count();
+    const std::uint32_t held = m_count;
     if (slots == nullptr || count <= held)
         return;
-    std::size_t bytes = m_text.size();
+    const std::uint32_t heldBytes = held > 0 ? m_data[held - 1] : 0;
+    std::size_t bytes = heldBytes;
     for (std::uint32_t i = held; i < count; ++i)
         bytes += strnlen(slots[i], sizeof(EngineNameSlot)) + 1;
-    m_text.reserve(bytes);
-    m_end.reserve(count);
+    const std::size_t words = (count > kScanned ? 2 * std::size_t(count) : count) + (bytes + 3) / 4;
+    std::unique_ptr<std::uint32_t[]> data(new std::uint32_t[words]);
+    std::uint32_t* end = data.get();
+    char* text = reinterpret_cast<char*>(data.get() + (count > kScanned ? 2 * std::size_t(count) : count));
+    if (held > 0) {
+        std::copy(m_data.get(), m_data.get() + held, end);
+        std::memcpy(text, Text(), heldBytes);
+    }
+    std::uint32_t at = heldBytes;
     for (std::uint32_t i = held; i < count; ++i) {
         const std::size_t length = strnlen(slots[i], sizeof(EngineNameSlot));
-        m_text.append(slots[i], CutLength(slots[i], length, sizeof(EngineNameSlot) - 1, TextEncoding::kUtf8));
-        m_text.push_back('\0');
-        m_end.push_back(static_cast<std::uint32_t>(m_text.size()));
+        const std::size_t cut = CutLength(slots[i], length, sizeof(EngineNameSlot) - 1, TextEncoding::kUtf8);
+        std::memcpy(text + at, slots[i], cut);
+        at += static_cast<std::uint32_t>(cut);
+        text[at++] = '\0';
+        end[i] = at;
     }
+    m_data = std::move(data);
+    m_count = count;
     if (count <= kScanned)
         return;
-    m_byName.resize(count);
+    std::uint32_t* byName = m_data.get() + count;
     for (std::uint32_t p = 1; p <= count; ++p)
-        m_byName[p - 1] = p;
-    std::sort(m_byName.begin(), m_byName.end(), [this](std::uint32_t a, std::uint32_t b) {
+        byName[p - 1] = p;
+    std::sort(byName, byName + count, [this](std::uint32_t a, std::uint32_t b) {
         const int order = At(a).compare(At(b));
         return order < 0 || (order == 0 && a < b);
     });
@@ -32,16 +44,19 @@ void DbNameIndex::Fill(const EngineNameSlot* slots, std::uint32_t count)
 
 std::uint32_t DbNameIndex::Find(std::string_view name) const
 {
-    if (m_byName.empty()) {
-        for (std::uint32_t p = 1; p <= Count(); ++p) {
+    const std::uint32_t* byName = ByName();
+    if (!byName) {
+        for (std::uint32_t p = 1; p <= m_count; ++p) {
             if (At(p) == name)
                 return p;
         }
         return 0;
     }
-    auto found = std::lower_bound(m_byName.begin(), m_byName.end(), name,
-                                  [this](std::uint32_t position, std::string_view text) { return At(position) < text; });
-    return found != m_byName.end() && At(*found) == name ? *found : 0;
+    const std::uint32_t* found = std::lower_bound(byName, byName + m_count, name, [this](std::uint32_t position,
+                                                                                         std::string_view text) {
+        return At(position) < text;
+    });
+    return found != byName + m_count && At(*found) == name ? *found : 0;
 }
 
 void DbNameIndex::CopyTo(NameSlot* slots, TextEncoding encoding) const

@@ -1,14 +1,14 @@
 // The name index of a database collection: the names by position (1..N) in one text. A name is
 // found by a scan of the few names of a small index, or by a binary search over the positions in
-// the order of their names in a larger one. Read once from engine name slots; nothing is
-// allocated per name.
+// the order of their names in a larger one. Read once from engine name slots into one
+// allocation.
 #ifndef MCD_DATABASE_DBNAMEINDEX_H
 #define MCD_DATABASE_DBNAMEINDEX_H
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "engine/api/OdxLists.h"
 #include "interface/MCDTypes.h"
@@ -20,13 +20,14 @@ public:
     // already held are kept. A slot without a NUL is read up to 128 bytes.
     void Fill(const EngineNameSlot* slots, std::uint32_t count);
 
-    std::uint32_t Count() const { return static_cast<std::uint32_t>(m_end.size()); }
+    std::uint32_t Count() const { return m_count; }
 
     // The name at a position from 1 to Count().
     std::string_view At(std::uint32_t position) const
     {
-        const std::uint32_t begin = position > 1 ? m_end[position - 2] : 0;
-        return std::string_view(m_text.data() + begin, m_end[position - 1] - begin - 1);
+        const std::uint32_t* end = m_data.get();
+        const std::uint32_t begin = position > 1 ? end[position - 2] : 0;
+        return std::string_view(Text() + begin, end[position - 1] - begin - 1);
     }
 
     // The lowest position that holds the name; 0 when none does.
@@ -40,9 +41,18 @@ private:
     // Up to this many names are scanned in place of a search.
     static constexpr std::uint32_t kScanned = 16;
 
-    std::string m_text;                  // the names, each followed by its NUL
-    std::vector<std::uint32_t> m_end;     // where the name at position p + 1 ends, past its NUL
-    std::vector<std::uint32_t> m_byName;  // more than kScanned names: positions ordered by name, equal names by position
+    // More than kScanned names: the positions ordered by name, equal names by position.
+    const std::uint32_t* ByName() const { return m_count > kScanned ? m_data.get() + m_count : nullptr; }
+    const char* Text() const
+    {
+        return reinterpret_cast<const char*>(m_data.get() + (m_count > kScanned ? 2 * m_count : m_count));
+    }
+
+    std::uint32_t m_count = 0;
+    // One allocation: where the name at position p + 1 ends, past its NUL, for every position;
+    // then the positions by name, where there are more than kScanned names; then the names,
+    // each followed by its NUL.
+    std::unique_ptr<std::uint32_t[]> m_data;
 };
 
 #endif
