@@ -12,10 +12,9 @@ void DbNameIndex::Fill(const EngineNameSlot* slots, std::uint32_t count)
     std::size_t bytes = heldBytes;
     for (std::uint32_t i = held; i < count; ++i)
         bytes += strnlen(slots[i], sizeof(EngineNameSlot)) + 1;
-    const std::size_t words = (count > kScanned ? 2 * std::size_t(count) : count) + (bytes + 3) / 4;
-    std::unique_ptr<std::uint32_t[]> data(new std::uint32_t[words]);
+    std::unique_ptr<std::uint32_t[]> data(new std::uint32_t[TextOffset(count) + (bytes + 3) / 4]);
     std::uint32_t* end = data.get();
-    char* text = reinterpret_cast<char*>(data.get() + (count > kScanned ? 2 * std::size_t(count) : count));
+    char* text = reinterpret_cast<char*>(data.get() + TextOffset(count));
     if (held > 0) {
         std::copy(m_data.get(), m_data.get() + held, end);
         std::memcpy(text, Text(), heldBytes);

@@ -5,6 +5,7 @@
 #ifndef MCD_DATABASE_DBNAMEINDEX_H
 #define MCD_DATABASE_DBNAMEINDEX_H
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -43,10 +44,9 @@ private:
 
     // More than kScanned names: the positions ordered by name, equal names by position.
     const std::uint32_t* ByName() const { return m_count > kScanned ? m_data.get() + m_count : nullptr; }
-    const char* Text() const
-    {
-        return reinterpret_cast<const char*>(m_data.get() + (m_count > kScanned ? 2 * m_count : m_count));
-    }
+    const char* Text() const { return reinterpret_cast<const char*>(m_data.get() + TextOffset(m_count)); }
+    // Where the names start in the data of an index of `count` names, in words.
+    static std::size_t TextOffset(std::uint32_t count) { return count > kScanned ? 2 * std::size_t(count) : count; }
 
     std::uint32_t m_count = 0;
     // One allocation: where the name at position p + 1 ends, past its NUL, for every position;
