@@ -10,6 +10,10 @@
 
 #include "engine/XmlPreScan.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -223,6 +227,26 @@ private:
         int row = m_cursor.row;
         int col = m_cursor.col;
         while (p < now) {
+#if defined(__SSE2__)
+            // Bytes from 0x0E to 0x7F count one column each: up to the next other byte, or
+            // `now`, sixteen at a time (reading no further than the text's closing NUL).
+            if (m_text + m_size + 1 - p >= 16) {
+                const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+                unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(bytes, _mm_set1_epi8(0x0E))));
+                if (now - p < 16)
+                    stops |= 1u << (now - p);
+                if (stops == 0) {
+                    p += 16;
+                    col += 16;
+                    continue;
+                }
+                const int plain = __builtin_ctz(stops);
+                p += plain;
+                col += plain;
+                if (p == now)
+                    break;
+            }
+#else
             if (now - p >= 8) {
                 // Eight bytes from 0x0E to 0x7F at once.
                 std::uint64_t word;
@@ -233,6 +257,7 @@ private:
                     continue;
                 }
             }
+#endif
             const unsigned char c = Byte(p);
             if (c == '\r' || c == '\n') {
                 ++row;

@@ -56,7 +56,7 @@ struct Case {
 
 TEST(XmlTreeBuilderTest, BuildsWhatTinyXmlBuildsAndLeavesTheRestToIt)
 {
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {"elements and attributes", "<ODX a=\"1\" b='2'><X c = \"3\"/><Y/></ODX>", true},
         {"attributes without space between them", "<a x='1'y=\"2\"/>", true},
         {"declaration and comments", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- c --><a><!--x--></a><!--z-->", true},
@@ -128,6 +128,15 @@ TEST(XmlTreeBuilderTest, BuildsWhatTinyXmlBuildsAndLeavesTheRestToIt)
         {"embedded NUL inside an element", std::string("<a>x\0</a>", 9), false},
         {"0xEF that the row and column count reads up to a NUL", std::string("<a\xEF=\0x", 6), false},
     };
+    // Long runs of plain bytes, counted many at a time, with tabs, line ends, UTF-8 and byte-order
+    // marks at every offset from where the count starts and from the node it counts up to.
+    for (std::size_t k = 1; k <= 40; ++k) {
+        const std::string run(k, 'x');
+        cases.push_back({"long runs", "<r" + std::string(k, ' ') + "a='" + run + "\t\xE2\x82\xAC" + run + "'>" + run +
+                                          "\xEF\xBB\xBF\r\n" + run + "\t\xC3\xA9<b/>\n" + std::string(k, '\t') + run +
+                                          "<!--" + run + "\n\r" + run + "-->" + run + "</r>" + run,
+                         true});
+    }
     for (const Case& c : cases) {
         EXPECT_EQ(c.built, BuiltAsTinyXml(c.text, c.what)) << c.what;
         // What the builder leaves to TinyXML becomes the engine's nodes by a copy of TinyXML's tree.
