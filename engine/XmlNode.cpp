@@ -97,10 +97,8 @@ const XmlAttribute* XmlNode::FindAttribute(std::string_view name) const
 
 const char* XmlNode::Attribute(const char* name) const
 {
-    for (const XmlAttribute* a = FirstAttribute(); a != AttributesEnd(); ++a)
-        if (std::strcmp(a->Name(), name) == 0)
-            return a->Value();
-    return nullptr;
+    const XmlAttribute* attribute = FindAttribute(name);
+    return attribute ? attribute->Value() : nullptr;
 }
 
 XmlDocument::XmlDocument(std::string name) : m_name(std::move(name)), m_arena(std::make_unique<Arena>())

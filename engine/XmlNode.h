@@ -104,10 +104,12 @@ private:
             node = node->m_next;
         return node;
     }
+    // Names hold no NUL: the lengths tell most names apart before their bytes.
     static const XmlNode* ElementFrom(const XmlNode* node, const char* name)
     {
+        const std::size_t length = std::strlen(name);
         for (; node; node = node->m_next)
-            if (node->m_kind == kElement && std::strcmp(node->m_value, name) == 0)
+            if (node->m_kind == kElement && node->m_length == length && std::memcmp(node->m_value, name, length) == 0)
                 return node;
         return nullptr;
     }
