@@ -32,9 +32,10 @@ public:
         m_blockSize = bytes < kLeast ? kLeast : bytes > kMostBlock ? kMostBlock : bytes;
     }
 
+    // `alignment` is a power of two.
     void* Allocate(std::size_t size, std::size_t alignment)
     {
-        const std::size_t skip = (alignment - reinterpret_cast<std::uintptr_t>(m_next) % alignment) % alignment;
+        const std::size_t skip = (0 - reinterpret_cast<std::uintptr_t>(m_next)) & (alignment - 1);
         if (size + skip > m_left)
             return Grow(size);
         char* at = m_next + skip;
