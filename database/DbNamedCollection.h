@@ -37,6 +37,17 @@ template <class Interface, class ItemInterface, class Item, asam::mcd::MCDObject
           class Context = NoItemContext, class List = OdxNamedList>
 class DbNamedCollection : public Interface, public INamedItemRemoval {
 public:
+    DbNamedCollection() = default;
+    DbNamedCollection(const DbNamedCollection&) = delete;
+    DbNamedCollection& operator=(const DbNamedCollection&) = delete;
+    ~DbNamedCollection()
+    {
+        // The items end in the order of the members that hold them: removed, unindexed, by position.
+        m_removed.clear();
+        m_unindexed.clear();
+        std::destroy_n(m_items, m_itemSlots);
+    }
+
     asam::mcd::MCDObjectType GetObjectType() override { return Type; }
 
     std::uint32_t GetCount() override
@@ -63,7 +74,7 @@ public:
         boost::mutex::scoped_lock lock(m_mutex);
         return Guarded(asam::mcd::eRT_NAME_NOT_FOUND, mcderr::kParameterization,
                        ErrorSite(*this, "::GetItemByName"), [&]() -> ItemInterface* {
-                           if (index <= m_items.size() && m_items[index - 1])
+                           if (index <= m_itemSlots && m_items[index - 1])
                                return m_items[index - 1].get();
                            const std::string_view name = m_names.At(index);
                            return ItemNamed(std::string(name), m_names.Find(name));
@@ -126,7 +137,7 @@ protected:
         try {
             bool wasCached = false;
             if (const std::uint32_t position = m_names.Find(name)) {
-                if (position <= m_items.size() && m_items[position - 1]) {
+                if (position <= m_itemSlots && m_items[position - 1]) {
                     m_removed.push_back(std::move(m_items[position - 1]));
                     wasCached = true;
                 }
@@ -156,7 +167,7 @@ private:
     {
         if (name.empty())
             throw mcderr::Failure();
-        if (position != 0 && position <= m_items.size() && m_items[position - 1])
+        if (position != 0 && position <= m_itemSlots && m_items[position - 1])
             return m_items[position - 1].get();
         if (position == 0) {
             auto cached = m_unindexed.find(name);
@@ -168,21 +179,22 @@ private:
         auto* element = OdxKind<typename Item::EngineType>(m_list->GetItemByName(name));
         if (!element)
             throw mcderr::Failure();
-        // A new block holds as many items as the blocks before (16 at first), never more than the
+        // A new block holds as many items as were made before (16 at first), never more than the
         // names not yet built: a collection walked whole fills its blocks, one asked for a few
-        // items takes little.
+        // items takes little. The slots by position come first in the block of the first items.
         const std::size_t place = platform::BlockArena::Footprint(sizeof(Item));
-        const std::size_t placed = m_arena.SharedBytes() / place;
         const std::size_t names = m_names.Count();
-        const std::size_t blockItems = names > placed ? std::min(names - placed, std::max<std::size_t>(16, placed)) : 1;
+        const std::size_t blockItems =
+            names > m_itemsMade ? std::min(names - m_itemsMade, std::max<std::size_t>(16, m_itemsMade)) : 1;
+        if (position != 0 && m_itemSlots < names)
+            CoverPositions(blockItems * place);
         ItemPtr item = m_arena.New<Item>(blockItems * place);
         Item* made = item.get();
         try {
             item->SetEngineElement(element);
             PrepareItem(*item);
+            ++m_itemsMade;
             if (position != 0) {
-                if (m_items.size() < m_names.Count())
-                    m_items.resize(m_names.Count());
                 m_items[position - 1] = std::move(item);
             } else {
                 m_unindexed.emplace(name, std::move(item));
@@ -197,6 +209,22 @@ private:
         if (m_register)
             m_register(RegistrationRecord(name));
         return made;
+    }
+
+    // Under the mutex: a slot for every position of the index, the items held moved over. The
+    // slots take a place in the arena with `moreBytes` after them in a new block.
+    void CoverPositions(std::size_t moreBytes)
+    {
+        const std::size_t count = m_names.Count();
+        const std::size_t bytes = count * sizeof(ItemPtr);
+        auto* slots = static_cast<ItemPtr*>(
+            m_arena.Allocate(bytes, platform::BlockArena::Footprint(bytes) + moreBytes));
+        std::uninitialized_value_construct_n(slots, count);
+        for (std::size_t i = 0; i < m_itemSlots; ++i)
+            slots[i] = std::move(m_items[i]);
+        std::destroy_n(m_items, m_itemSlots);
+        m_items = slots;
+        m_itemSlots = count;
     }
 
     template <class I, class C>
@@ -224,7 +252,9 @@ private:
     List* m_list = nullptr;
     DbNameIndex m_names;
     platform::BlockArena m_arena;                    // the items' places: they all end before it goes
-    std::vector<ItemPtr> m_items;                    // by position, sized when the first is built
+    ItemPtr* m_items = nullptr;                      // by position, in the arena, made with the first
+    std::size_t m_itemSlots = 0;
+    std::size_t m_itemsMade = 0;                     // the items' places taken from the arena
     std::map<std::string, ItemPtr> m_unindexed;      // items whose name the index does not hold
     boost::mutex m_mutex;
     UseReport m_register;

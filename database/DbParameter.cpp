@@ -38,6 +38,7 @@ constexpr std::size_t kMaxEngineKey = 124;
 struct CMCDDbParameter::MoreChildren {
     LazyChildren<std::string, CMCDDbParameter> parameters;
     LazyChildren<std::string, CMCDDbParameters> structures;
+    LazyChild<CMCDDbParameters> tableStructParams;
     LazyChild<CMCDDbTable> table;
     LazyChild<CMCDDbUnit> unit;
     LazyChild<CMCDConstraint> internalConstraint;
@@ -110,13 +111,13 @@ boost::shared_ptr<CMCDDbParameter> CMCDDbParameter::MakeChildParameter(OdxParame
     return parameter;
 }
 
-asam::IMCDDbParameters* CMCDDbParameter::ChildCollection(const char* key, const char* location,
+asam::IMCDDbParameters* CMCDDbParameter::ChildCollection(LazyChild<CMCDDbParameters>& member, const char* location,
                                                          OdxNamedList* (OdxParameterElement::*list)())
 {
-    if (auto* kept = m_collections.Find(key))
+    if (auto* kept = member.get())
         return kept;
     return Guarded(eDB_CONSISTENCY_CHECK_FAILED, mcderr::kDatabase, ErrorSite(location), [&] {
-        return m_collections.GetOrBuild(key, [&] {
+        return member.GetOrBuild([&] {
             OdxNamedList* engineList = (Element().*list)();
             if (!engineList)
                 throw mcderr::Failure();
@@ -127,13 +128,13 @@ asam::IMCDDbParameters* CMCDDbParameter::ChildCollection(const char* key, const 
 
 asam::IMCDDbParameters* CMCDDbParameter::GetDbParameters()
 {
-    return ChildCollection("GetDbParameters", "MCDDbParameter::GetDbParameters",
+    return ChildCollection(m_parameters, "MCDDbParameter::GetDbParameters",
                            &OdxParameterElement::GetParameterList);
 }
 
 asam::IMCDDbParameters* CMCDDbParameter::GetDbTableStructParams()
 {
-    return ChildCollection("GetDbTableStructParams", "MCDDbParameter::GetDbTableStructParams",
+    return ChildCollection(More().tableStructParams, "MCDDbParameter::GetDbTableStructParams",
                            &OdxParameterElement::GetTableStructParamList);
 }
 

@@ -77,7 +77,7 @@ public:
 
 private:
     std::int32_t Length(const char* location, std::int32_t (OdxParameterElement::*length)());
-    asam::IMCDDbParameters* ChildCollection(const char* key, const char* location,
+    asam::IMCDDbParameters* ChildCollection(LazyChild<CMCDDbParameters>& member, const char* location,
                                             OdxNamedList* (OdxParameterElement::*list)());
     boost::shared_ptr<CMCDDbParameters> MakeChildCollection(OdxNamedList* list);
     boost::shared_ptr<CMCDDbParameter> MakeChildParameter(OdxParameterElement* element);
@@ -88,7 +88,7 @@ private:
     MoreChildren& More();
 
     CDataMediator* m_mediator = nullptr;
-    LazyChildren<std::string, CMCDDbParameters> m_collections;
+    LazyChild<CMCDDbParameters> m_parameters;
     LazyChild<MoreChildren> m_more;
 };
 

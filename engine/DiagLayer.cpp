@@ -117,26 +117,6 @@ bool NameInList(std::string_view name, const char* list)
     }
 }
 
-// Calls `visit` for every element at the '/'-separated path below `parent` in document order, the
-// elements ElementsAt lists, without making a list.
-template <class Visit>
-void ForEachAt(const XmlNode* parent, const char* path, Visit& visit)
-{
-    if (!parent)
-        return;
-    const char* slash = std::strchr(path, '/');
-    const std::size_t length = slash ? static_cast<std::size_t>(slash - path) : std::strlen(path);
-    for (const XmlNode* child = parent->FirstChildElement(); child; child = child->NextSiblingElement()) {
-        const std::string_view name = child->ValueStr();
-        if (name.size() != length || name.compare(0, length, path, length) != 0)
-            continue;
-        if (slash)
-            ForEachAt(child, slash + 1, visit);
-        else
-            visit(child);
-    }
-}
-
 // The identity under which an item overrides an inherited one: its short name, and for a
 // COMPARAM-REF also its protocol.
 struct ItemKey {
@@ -239,29 +219,32 @@ const XmlNode* DiagLayer::LoadElement() const
 
 void DiagLayer::ResolveParents() const
 {
-    for (const XmlNode* reference : ElementsAt(Element(), "PARENT-REFS/PARENT-REF")) {
+    ForEachAt(Element(), "PARENT-REFS/PARENT-REF", [this](const XmlNode* reference) {
         const XmlNode* target = nullptr;
         const DiagLayer* parent = m_database.Ids().ResolveLayer(reference, &target);
         if (!parent && !target)
-            continue;
+            return;
         if (!parent || parent == this) {
             LogDataDefect(reference, "layer " + m_shortName + ": PARENT-REF ID-REF=\"" + Attribute(reference, "ID-REF") +
                           "\" names " + (parent ? "the layer itself" : "a " + ElementName(target)) +
                           ", ignored");
-            continue;
+            return;
         }
         ParentLink link;
         link.layer = parent;
         link.reference = reference;
-        for (int group = 0; group < ParentLink::GroupCount; ++group)
-            for (const XmlNode* entry : ElementsAt(reference, std::string(kNotInheritedLists[group][0]) + "/" +
-                                                                       kNotInheritedLists[group][1])) {
-                const std::string name = NotInheritedName(entry);
-                if (!name.empty())
-                    link.notInherited[static_cast<std::size_t>(group)].insert(name);
-            }
+        for (int group = 0; group < ParentLink::GroupCount; ++group) {
+            auto& names = link.notInherited[static_cast<std::size_t>(group)];
+            ForEachAt(reference, kNotInheritedLists[group][0], [&](const XmlNode* list) {
+                ForEachAt(list, kNotInheritedLists[group][1], [&](const XmlNode* entry) {
+                    std::string name = NotInheritedName(entry);
+                    if (!name.empty())
+                        names.insert(std::move(name));
+                });
+            });
+        }
         m_parents.push_back(std::move(link));
-    }
+    });
 }
 
 const LayerView& DiagLayer::View() const

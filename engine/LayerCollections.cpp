@@ -156,21 +156,21 @@ std::vector<const XmlNode*> ReferenceTargets(const OdxDatabase& database, const 
 {
     const IdIndex& ids = database.Ids();
     std::vector<const XmlNode*> targets;
-    for (const XmlNode* reference : ElementsAt(owner, path)) {
+    ForEachAt(owner, path, [&](const XmlNode* reference) {
         const XmlNode* target =
             log ? ids.Resolve(reference)
                 : ids.Find(Attribute(reference, "ID-REF"), Attribute(reference, "DOCREF"), reference->GetDocument());
         if (!target)
-            continue;
+            return;
         if (target->ValueStr() != kind) {
             if (log)
                 LogDataDefect(reference, ElementName(reference) + " ID-REF=\"" + Attribute(reference, "ID-REF") + "\" in " +
                               ids.DocumentName(reference) + " at line " + std::to_string(reference->Row()) +
                               " names a " + ElementName(target) + ", not a " + kind + ", ignored");
-            continue;
+            return;
         }
         targets.push_back(target);
-    }
+    });
     return targets;
 }
 

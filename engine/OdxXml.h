@@ -3,6 +3,8 @@
 #ifndef MCD_ENGINE_ODXXML_H
 #define MCD_ENGINE_ODXXML_H
 
+#include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,9 +16,31 @@ namespace engine {
 // The first child element of that name, or null (also for a null parent).
 const XmlNode* Child(const XmlNode* parent, const char* name);
 
-// Every element reached from `parent` along `path` ("A/B/C", each step a child name), in
-// document order; every repetition of a step is followed.
-std::vector<const XmlNode*> ElementsAt(const XmlNode* parent, const std::string& path);
+// Calls `visit` for every element reached from `parent` (null: none) along `path` ("A/B/C", each
+// step a child name), in document order; every repetition of a step is followed.
+template <class Visit>
+void ForEachAt(const XmlNode* parent, const char* path, Visit&& visit)
+{
+    if (!parent)
+        return;
+    const char* slash = std::strchr(path, '/');
+    const std::string_view step(path, slash ? static_cast<std::size_t>(slash - path) : std::strlen(path));
+    for (const XmlNode* child = parent->FirstChildElement(); child; child = child->NextSiblingElement()) {
+        if (child->ValueStr() != step)
+            continue;
+        if (slash)
+            ForEachAt(child, slash + 1, visit);
+        else
+            visit(child);
+    }
+}
+
+// The elements ForEachAt visits, as a list.
+std::vector<const XmlNode*> ElementsAt(const XmlNode* parent, const char* path);
+inline std::vector<const XmlNode*> ElementsAt(const XmlNode* parent, const std::string& path)
+{
+    return ElementsAt(parent, path.c_str());
+}
 
 // The attribute's value, or an empty text.
 std::string Attribute(const XmlNode* element, const char* name);

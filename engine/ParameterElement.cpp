@@ -508,12 +508,13 @@ NamedList* ParameterElement::ChildrenOf(const XmlNode* owner)
     NamedList* list = m_project.Store().Make<NamedList>();
     const std::string_view name = owner->ValueStr();
     if (name == "STRUCTURE" || name == "ENV-DATA") {
-        const std::vector<const XmlNode*> params = ElementsAt(owner, "PARAMS/PARAM");
-        list->Reserve(params.size());
-        for (const XmlNode* param : params) {
+        std::size_t count = 0;
+        ForEachAt(owner, "PARAMS/PARAM", [&count](const XmlNode*) { ++count; });
+        list->Reserve(count);
+        ForEachAt(owner, "PARAMS/PARAM", [&](const XmlNode* param) {
             ParameterElement* element = For(m_project, m_layer, param, ParameterSource::Param);
             list->AddKept(element->ShortName(), element);
-        }
+        });
     } else {
         ParameterElement* element = For(m_project, m_layer, owner, ParameterSource::DataObjectUse);
         list->AddKept(element->ShortName(), element);

@@ -146,12 +146,21 @@ public:
         m_cursor.row = pending.row;
         m_cursor.col = pending.col;
         // The content goes into the pending element alone, which has no children yet; the
-        // elements around it count in the depth.
-        std::vector<XmlNode*> open;
-        for (XmlNode* node = pending.element; node && node->ToElement(); node = const_cast<XmlNode*>(node->Parent()))
-            open.push_back(node);
-        for (auto it = open.rbegin(); it != open.rend(); ++it)
-            m_open.push_back({*it, nullptr, (*it)->Value(), (*it)->ValueStr().size()});
+        // elements around it count in the depth. Room for the usual depth and attributes from
+        // the start: a layer's tree is built in many such pieces.
+        constexpr std::size_t kUsualDepth = 16;
+        constexpr std::size_t kUsualAttributes = 8;
+        const auto parentOf = [](XmlNode* node) { return const_cast<XmlNode*>(node->Parent()); };
+        std::size_t depth = 0;
+        for (XmlNode* node = pending.element; node && node->ToElement(); node = parentOf(node))
+            ++depth;
+        m_open.reserve(depth + kUsualDepth);
+        m_open.resize(depth, OpenElement{nullptr, nullptr, nullptr, 0});
+        std::size_t at = depth;
+        for (XmlNode* node = pending.element; at > 0; node = parentOf(node))
+            m_open[--at] = {node, nullptr, node->Value(), node->ValueStr().size()};
+        m_attributeNames.reserve(kUsualAttributes);
+        m_attributes.reserve(kUsualAttributes);
     }
 
     // Reads the content of the innermost open element, up to and with its end tag.

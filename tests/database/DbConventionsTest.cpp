@@ -235,3 +235,35 @@ TEST_F(DbNamedCollectionTest, ItemsOutsideTheNameIndexAreCachedByName)
     EXPECT_EQ(ShortNameOf(unnamed->GetItemByName("Second")), "Second");
     EXPECT_EQ(list.itemCalls, asked + 2);
 }
+
+TEST_F(DbNamedCollectionTest, ItemsKeepTheirPlacesAsTheIndexGrows)
+{
+    const auto name = [](int i) { return "Item" + std::to_string(i); };
+    for (int i = 1; i <= 40; ++i)
+        list.Add<FakeVehicleInfo>(name(i));
+    auto collection = Make();
+    // Built out of order, over several blocks of items.
+    std::vector<asam::IMCDDbVehicleInformation*> built(41, nullptr);
+    for (int i = 40; i >= 1; i -= 3)
+        built[i] = collection->GetItemByIndex(i);
+    for (int i = 1; i <= 40; ++i) {
+        asam::IMCDDbVehicleInformation* item = collection->GetItemByIndex(i);
+        if (built[i])
+            EXPECT_EQ(item, built[i]) << i;
+        built[i] = item;
+        EXPECT_EQ(ShortNameOf(item), name(i));
+    }
+
+    // The engine list grows and the index is read further: the items built stay where they were.
+    for (int i = 41; i <= 100; ++i)
+        list.Add<FakeVehicleInfo>(name(i));
+    collection->FillNameIndex();
+    ASSERT_EQ(collection->GetCount(), 100u);
+    for (int i = 100; i >= 1; --i) {
+        asam::IMCDDbVehicleInformation* item = collection->GetItemByIndex(i);
+        EXPECT_EQ(ShortNameOf(item), name(i));
+        if (i <= 40)
+            EXPECT_EQ(item, built[i]) << i;
+        EXPECT_EQ(collection->GetItemByName(name(i)), item);
+    }
+}

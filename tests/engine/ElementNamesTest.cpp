@@ -250,6 +250,8 @@ TEST(OdxXml, ElementsAtFollowsEveryRepetitionInDocumentOrder)
         {"X", {""}},
         {"", {}},
         {"A//C", {}},
+        {"A/B/", {}},
+        {"/A", {}},
         {"Q/B/C", {}},
         {"D/D/D/D/D/D/D/D/D/D", {"deep"}},
     };
