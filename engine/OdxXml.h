@@ -25,9 +25,7 @@ void ForEachAt(const XmlNode* parent, const char* path, Visit&& visit)
         return;
     const char* slash = std::strchr(path, '/');
     const std::string_view step(path, slash ? static_cast<std::size_t>(slash - path) : std::strlen(path));
-    for (const XmlNode* child = parent->FirstChildElement(); child; child = child->NextSiblingElement()) {
-        if (child->ValueStr() != step)
-            continue;
+    for (const XmlNode* child = parent->FirstChildElement(step); child; child = child->NextSiblingElement(step)) {
         if (slash)
             ForEachAt(child, slash + 1, visit);
         else

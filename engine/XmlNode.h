@@ -60,8 +60,8 @@ public:
     const XmlNode* FirstChildElement() const { return ElementFrom(FirstChild()); }
     const XmlNode* NextSiblingElement() const { return ElementFrom(m_next); }
     // The first child or next sibling element of that name, or null.
-    const XmlNode* FirstChildElement(const char* name) const { return ElementFrom(FirstChild(), name); }
-    const XmlNode* NextSiblingElement(const char* name) const { return ElementFrom(m_next, name); }
+    const XmlNode* FirstChildElement(std::string_view name) const { return ElementFrom(FirstChild(), name); }
+    const XmlNode* NextSiblingElement(std::string_view name) const { return ElementFrom(m_next, name); }
     const XmlNode* ToElement() const { return m_kind == kElement ? this : nullptr; }
     const XmlNode* ToText() const { return m_kind == kText ? this : nullptr; }
     const XmlDocument* GetDocument() const;
@@ -105,11 +105,11 @@ private:
         return node;
     }
     // Names hold no NUL: the lengths tell most names apart before their bytes.
-    static const XmlNode* ElementFrom(const XmlNode* node, const char* name)
+    static const XmlNode* ElementFrom(const XmlNode* node, std::string_view name)
     {
-        const std::size_t length = std::strlen(name);
         for (; node; node = node->m_next)
-            if (node->m_kind == kElement && node->m_length == length && std::memcmp(node->m_value, name, length) == 0)
+            if (node->m_kind == kElement && node->m_length == name.size() &&
+                std::memcmp(node->m_value, name.data(), name.size()) == 0)
                 return node;
         return nullptr;
     }
