@@ -30,7 +30,7 @@ struct ItemSource {
     const char* items;
 };
 
-const ItemSource kItemSources[] = {
+constexpr ItemSource kItemSources[] = {
     {LayerItemKind::DiagComm, "DIAG-COMMS", "DIAG-SERVICE|SINGLE-ECU-JOB|DIAG-COMM-REF"},
     {LayerItemKind::DataObjectProp, "DIAG-DATA-DICTIONARY-SPEC/DATA-OBJECT-PROPS", "DATA-OBJECT-PROP"},
     {LayerItemKind::DtcDop, "DIAG-DATA-DICTIONARY-SPEC/DTC-DOPS", "DTC-DOP"},
@@ -59,6 +59,16 @@ const ItemSource kItemSources[] = {
     {LayerItemKind::AdditionalAudience, "ADDITIONAL-AUDIENCES", "ADDITIONAL-AUDIENCE"},
     {LayerItemKind::ComparamRef, "COMPARAM-REFS", "COMPARAM-REF"},
 };
+
+// A layer's own items are kept kind after kind in the order of the sources.
+constexpr bool SourcesInKindOrder()
+{
+    for (std::size_t i = 1; i < sizeof(kItemSources) / sizeof(kItemSources[0]); ++i)
+        if (kItemSources[i].kind < kItemSources[i - 1].kind)
+            return false;
+    return true;
+}
+static_assert(SourcesInKindOrder(), "item sources go in the order of their kinds");
 
 // The NOT-INHERITED-* list (and its entry element) of each group, in ParentLink::Group order.
 const char* const kNotInheritedLists[ParentLink::GroupCount][2] = {
@@ -176,15 +186,18 @@ bool LayerTypeOf(std::string_view elementName, LayerType& type)
 
 LayerView::ItemRange LayerView::Items(LayerItemKind kind) const
 {
-    return ItemRange(m_categories[static_cast<std::size_t>(kind)].items);
+    const std::size_t k = static_cast<std::size_t>(kind);
+    return ItemRange(m_items.data() + m_starts[k], m_items.data() + m_starts[k + 1]);
 }
 
 const LayerItem* LayerView::Find(LayerItemKind kind, const std::string& shortName) const
 {
-    const Category& category = m_categories[static_cast<std::size_t>(kind)];
+    if (shortName.empty())
+        return nullptr;
+    const std::size_t k = static_cast<std::size_t>(kind);
     const std::size_t found =
-        category.byName.Find(shortName, [&category](std::size_t i) -> const std::string& { return category.NameAt(i); });
-    return found == NameIndex::npos ? nullptr : category.items[found];
+        m_byName.Find(shortName, [this, k](std::size_t i) { return NameOf(m_items, m_starts, k, i); });
+    return found == NameIndex::npos ? nullptr : m_items[found];
 }
 
 const LayerItem* LayerView::FindDataObject(const std::string& shortName) const
@@ -295,33 +308,37 @@ const LayerView& DiagLayer::View() const
 
 void DiagLayer::BuildView(LayerView& view) const
 {
-    std::array<std::vector<const LayerItem*>, kLayerItemKindCount> own;
+    LayerView::Starts own{};
     AddOwnItems(view, own);
+    std::size_t count = view.m_own.size();
+    for (const ParentLink& parent : Parents())
+        count += parent.layer->View().m_items.size();
+    std::vector<const LayerItem*>& items = view.m_items;
+    LayerView::Starts& starts = view.m_starts;
+    items.reserve(count);
+    view.m_byName.Reserve(count);
     // Items are told apart by short name, which the name index of the view does as it fills; a
     // COMPARAM-REF by short name and protocol.
     std::unordered_map<ItemKey, std::size_t, ItemKeyHash> byKey;
     std::vector<int> priorities;  // of the parent each item came from; INT_MAX for own items
+    priorities.reserve(count);
     for (std::size_t k = 0; k < kLayerItemKindCount; ++k) {
         const LayerItemKind kind = static_cast<LayerItemKind>(k);
-        LayerView::Category& category = view.m_categories[k];
-        std::vector<const LayerItem*>& items = category.items;
-        const auto nameAt = [&category](std::size_t i) -> const std::string& { return category.NameAt(i); };
+        // Until the kind is done, its items run to the end of the sequence.
+        starts[k] = static_cast<std::uint32_t>(items.size());
+        starts[k + 1] = UINT32_MAX;
+        const auto nameAt = [&view, k](std::size_t i) { return LayerView::NameOf(view.m_items, view.m_starts, k, i); };
         const bool keyedByName = kind != LayerItemKind::ComparamRef;
-        byKey.clear();
-        priorities.clear();
-        std::size_t count = own[k].size();
-        for (const ParentLink& parent : Parents())
-            count += parent.layer->View().m_categories[k].items.size();
-        if (keyedByName)
-            category.byName.Reserve(count);
-        else
-            byKey.reserve(count);
-        items.reserve(count);
-        priorities.reserve(count);
+        if (!keyedByName) {
+            std::size_t kindCount = own[k + 1] - own[k];
+            for (const ParentLink& parent : Parents())
+                kindCount += parent.layer->View().Items(kind).size();
+            byKey.reserve(kindCount);
+        }
 
         // Places an item at the position of its key; an item of higher priority replaces the one there.
         const auto place = [&](const LayerItem* item, int priority) {
-            const std::size_t at = keyedByName ? category.byName.Insert(item->shortName, items.size(), nameAt)
+            const std::size_t at = keyedByName ? view.m_byName.Insert(item->shortName, items.size(), nameAt)
                                                : byKey.emplace(KeyOf(kind, *item), items.size()).first->second;
             if (at == items.size()) {
                 items.push_back(item);
@@ -333,26 +350,34 @@ void DiagLayer::BuildView(LayerView& view) const
         };
         for (const ParentLink& parent : Parents()) {
             const int priority = static_cast<int>(parent.layer->Type());
-            for (const LayerItem* item : parent.layer->View().m_categories[k].items)
-                if (!parent.Excludes(kind, item->shortName))
-                    place(item, priority);
+            for (const LayerItem& item : parent.layer->View().Items(kind))
+                if (!parent.Excludes(kind, item.shortName))
+                    place(&item, priority);
         }
-        for (const LayerItem* item : own[k])
-            place(item, INT_MAX);
+        for (std::size_t i = own[k]; i < own[k + 1]; ++i)
+            place(&view.m_own[i], INT_MAX);
 
-        if (!keyedByName) {
-            category.byName.Reserve(items.size());
-            for (std::size_t i = 0; i < items.size(); ++i)
-                category.byName.Insert(items[i]->shortName, i, nameAt);
-        }
+        if (!keyedByName)
+            for (std::size_t i = starts[k]; i < items.size(); ++i)
+                view.m_byName.Insert(items[i]->shortName, i, nameAt);
+        starts[k + 1] = static_cast<std::uint32_t>(items.size());
     }
 }
 
-void DiagLayer::AddOwnItems(LayerView& view,
-                            std::array<std::vector<const LayerItem*>, kLayerItemKindCount>& own) const
+void DiagLayer::AddOwnItems(LayerView& view, LayerView::Starts& starts) const
 {
+    // Room for every candidate first, so that the items never move once placed.
+    std::size_t candidates = 0;
+    for (const ItemSource& source : kItemSources)
+        ForEachAt(Element(), source.container, [&](const XmlNode* container) {
+            for (const XmlNode* child = container->FirstChildElement(); child; child = child->NextSiblingElement())
+                candidates += NameInList(child->ValueStr(), source.items) ? 1 : 0;
+        });
+    view.m_own.reserve(candidates);
+    std::size_t kind = 0;
     for (const ItemSource& source : kItemSources) {
-        std::vector<const LayerItem*>& items = own[static_cast<std::size_t>(source.kind)];
+        for (; kind <= static_cast<std::size_t>(source.kind); ++kind)
+            starts[kind] = static_cast<std::uint32_t>(view.m_own.size());
         auto addChildren = [&](const XmlNode* container) {
             for (const XmlNode* child = container->FirstChildElement(); child; child = child->NextSiblingElement()) {
                 if (!NameInList(child->ValueStr(), source.items))
@@ -376,11 +401,12 @@ void DiagLayer::AddOwnItems(LayerView& view,
                     continue;
                 }
                 view.m_own.push_back(std::move(item));
-                items.push_back(&view.m_own.back());
             }
         };
         ForEachAt(Element(), source.container, addChildren);
     }
+    for (; kind <= kLayerItemKindCount; ++kind)
+        starts[kind] = static_cast<std::uint32_t>(view.m_own.size());
 }
 
 const LayerItem* DiagLayer::ResolveSnref(LayerItemKind kind, const XmlNode* snref) const

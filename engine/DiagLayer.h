@@ -9,7 +9,6 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -75,17 +74,16 @@ struct LayerItem {
 };
 
 // The items of one layer with inheritance applied. Read-only once built. An inherited item is
-// the item of the layer that holds it, shared by every view that sees it, never a copy.
+// the item of the layer that holds it, shared by every view that sees it, never a copy. The items
+// of every kind sit in one sequence, kind after kind, under one name index.
 class LayerView {
-    typedef std::vector<const LayerItem*> Pointers;
-
 public:
     // The items of one kind, read as `const LayerItem&`.
     class ItemRange {
     public:
         class Iterator {
         public:
-            explicit Iterator(Pointers::const_iterator at) : m_at(at) {}
+            explicit Iterator(const LayerItem* const* at) : m_at(at) {}
             const LayerItem& operator*() const { return **m_at; }
             const LayerItem* operator->() const { return *m_at; }
             Iterator& operator++()
@@ -97,17 +95,18 @@ public:
             bool operator!=(const Iterator& other) const { return m_at != other.m_at; }
 
         private:
-            Pointers::const_iterator m_at;
+            const LayerItem* const* m_at;
         };
 
-        explicit ItemRange(const Pointers& items) : m_items(&items) {}
-        Iterator begin() const { return Iterator(m_items->begin()); }
-        Iterator end() const { return Iterator(m_items->end()); }
-        std::size_t size() const { return m_items->size(); }
-        bool empty() const { return m_items->empty(); }
+        ItemRange(const LayerItem* const* begin, const LayerItem* const* end) : m_begin(begin), m_end(end) {}
+        Iterator begin() const { return Iterator(m_begin); }
+        Iterator end() const { return Iterator(m_end); }
+        std::size_t size() const { return static_cast<std::size_t>(m_end - m_begin); }
+        bool empty() const { return m_begin == m_end; }
 
     private:
-        const Pointers* m_items;
+        const LayerItem* const* m_begin;
+        const LayerItem* const* m_end;
     };
 
     LayerView() = default;
@@ -127,14 +126,22 @@ public:
 
 private:
     friend class DiagLayer;
-    struct Category {
-        Pointers items;
-        NameIndex byName;  // positions in `items`, the first of each short name
+    typedef std::array<std::uint32_t, kLayerItemKindCount + 1> Starts;
 
-        const std::string& NameAt(std::size_t position) const { return items[position]->shortName; }
-    };
-    std::array<Category, kLayerItemKindCount> m_categories;
-    std::deque<LayerItem> m_own;  // the layer's own items, which never move
+    // The name at a position of `m_items` when it holds an item of the kind at `starts`, else an
+    // empty name, which no item has: one index serves every kind.
+    static std::string_view NameOf(const std::vector<const LayerItem*>& items, const Starts& starts,
+                                   std::size_t kind, std::size_t position)
+    {
+        if (position < starts[kind] || position >= starts[kind + 1])
+            return std::string_view();
+        return items[position]->shortName;
+    }
+
+    std::vector<const LayerItem*> m_items;
+    Starts m_starts{};  // where each kind's items begin in `m_items`; the last is their end
+    NameIndex m_byName;  // positions in `m_items`, the first of each kind and short name
+    std::vector<LayerItem> m_own;  // the layer's own items, by kind; never grows once filled
 };
 
 // One PARENT-REF: the parent and the short names its NOT-INHERITED-* lists keep out.
@@ -193,8 +200,9 @@ private:
     const XmlNode* LoadElement() const;
     void ResolveParents() const;
     void BuildView(LayerView& view) const;
-    // The layer's own items into the view's store, and a pointer to each into `own` by kind.
-    void AddOwnItems(LayerView& view, std::array<std::vector<const LayerItem*>, kLayerItemKindCount>& own) const;
+    // The layer's own items into the view's store, kind after kind; `starts` says where each
+    // kind begins there.
+    void AddOwnItems(LayerView& view, LayerView::Starts& starts) const;
     void LogUnresolvedSnref(const XmlNode* snref) const;
 
     const OdxDatabase& m_database;

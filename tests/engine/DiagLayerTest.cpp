@@ -312,6 +312,48 @@ TEST_F(InlineLayers, OlderSpellingsLoad)
     EXPECT_NE(nullptr, layer.Find(LayerItemKind::Mux, "Mux1"));
 }
 
+TEST_F(InlineLayers, OneShortNameInSeveralKindsNamesOneItemOfEach)
+{
+    auto item = [](const std::string& element, const std::string& name, const std::string& longName) {
+        return "<" + element + " ID=\"" + element + "." + longName + "\"><SHORT-NAME>" + name + "</SHORT-NAME><LONG-NAME>" +
+               longName + "</LONG-NAME></" + element + ">";
+    };
+    const std::string dictionary =
+        "<DIAG-DATA-DICTIONARY-SPEC><DATA-OBJECT-PROPS>" + item("DATA-OBJECT-PROP", "Same", "dop") +
+        "</DATA-OBJECT-PROPS><STRUCTURES>" + item("STRUCTURE", "Same", "structure") + "</STRUCTURES><TABLES>" +
+        item("TABLE", "Same", "table") + "</TABLES><UNIT-SPEC><UNITS>" + item("UNIT", "OnlyUnit", "unit") +
+        "</UNITS></UNIT-SPEC></DIAG-DATA-DICTIONARY-SPEC>";
+    Open(Container("Kinds",
+                   "<BASE-VARIANTS>"
+                   "<BASE-VARIANT ID=\"P\"><SHORT-NAME>P</SHORT-NAME><DIAG-COMMS>" + item("DIAG-SERVICE", "Same", "service") +
+                   "</DIAG-COMMS>" + dictionary + "</BASE-VARIANT>"
+                   "<BASE-VARIANT ID=\"C\"><SHORT-NAME>C</SHORT-NAME><DIAG-DATA-DICTIONARY-SPEC><STRUCTURES>" +
+                   item("STRUCTURE", "Same", "child structure") + "</STRUCTURES></DIAG-DATA-DICTIONARY-SPEC>" +
+                   ParentRefs({"P"}) + "</BASE-VARIANT></BASE-VARIANTS>"));
+    struct Case {
+        LayerItemKind kind;
+        std::string name;
+        std::string inP;
+        std::string inC;
+    };
+    const Case cases[] = {
+        {LayerItemKind::DiagComm, "Same", "service", "service"},
+        {LayerItemKind::DataObjectProp, "Same", "dop", "dop"},
+        {LayerItemKind::Structure, "Same", "structure", "child structure"},
+        {LayerItemKind::Table, "Same", "table", "table"},
+        {LayerItemKind::Unit, "Same", "<absent>", "<absent>"},
+        {LayerItemKind::Unit, "OnlyUnit", "unit", "unit"},
+        {LayerItemKind::Structure, "OnlyUnit", "<absent>", "<absent>"},
+        {LayerItemKind::Unit, "", "<absent>", "<absent>"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.inP, ItemLongName(Layer("P"), c.kind, c.name)) << c.name;
+        EXPECT_EQ(c.inC, ItemLongName(Layer("C"), c.kind, c.name)) << c.name;
+    }
+    EXPECT_EQ((std::vector<std::string>{"Same"}), ItemNames(Layer("C"), LayerItemKind::Structure));
+    EXPECT_EQ("dop", engine::ChildText(Layer("C").View().FindDataObject("Same")->element, "LONG-NAME"));
+}
+
 TEST_F(InlineLayers, ItemsWithoutShortNameAreLeftOutAndDuplicatesKeepTheFirst)
 {
     Open(Container("Dup",
