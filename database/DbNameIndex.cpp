@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-void DbNameIndex::Fill(const EngineNameSlot* slots, std::uint32_t count)
+void DbNameIndex::Fill(const EngineNameSlot* slots, std::uint32_t count, platform::BlockArena& arena,
+                       std::size_t moreBytes)
 {
     const std::uint32_t held = m_count;
     if (slots == nullptr || count <= held)
@@ -12,11 +13,12 @@ void DbNameIndex::Fill(const EngineNameSlot* slots, std::uint32_t count)
     std::size_t bytes = heldBytes;
     for (std::uint32_t i = held; i < count; ++i)
         bytes += strnlen(slots[i], sizeof(EngineNameSlot)) + 1;
-    std::unique_ptr<std::uint32_t[]> data(new std::uint32_t[TextOffset(count) + (bytes + 3) / 4]);
-    std::uint32_t* end = data.get();
-    char* text = reinterpret_cast<char*>(data.get() + TextOffset(count));
+    const std::size_t size = (TextOffset(count) + (bytes + 3) / 4) * sizeof(std::uint32_t);
+    auto* data = static_cast<std::uint32_t*>(arena.Allocate(size, platform::BlockArena::Footprint(size) + moreBytes));
+    std::uint32_t* end = data;
+    char* text = reinterpret_cast<char*>(data + TextOffset(count));
     if (held > 0) {
-        std::copy(m_data.get(), m_data.get() + held, end);
+        std::copy(m_data, m_data + held, end);
         std::memcpy(text, Text(), heldBytes);
     }
     std::uint32_t at = heldBytes;
@@ -28,11 +30,11 @@ void DbNameIndex::Fill(const EngineNameSlot* slots, std::uint32_t count)
         text[at++] = '\0';
         end[i] = at;
     }
-    m_data = std::move(data);
+    m_data = data;
     m_count = count;
     if (count <= kScanned)
         return;
-    std::uint32_t* byName = m_data.get() + count;
+    std::uint32_t* byName = m_data + count;
     for (std::uint32_t p = 1; p <= count; ++p)
         byName[p - 1] = p;
     std::sort(byName, byName + count, [this](std::uint32_t a, std::uint32_t b) {

@@ -107,7 +107,7 @@ public:
                 std::memset(local, 0, count * sizeof(EngineNameSlot));
             if (count > 0)
                 m_list->GetNames(slots);
-            m_names.Fill(slots, count);
+            EnterNames(slots, count);
         } catch (...) {
         }
     }
@@ -121,8 +121,13 @@ public:
     List* EngineList() const { return m_list; }
 
 protected:
-    // For collections that read their names together with other texts of the items.
-    void EnterNames(const EngineNameSlot* slots, std::uint32_t count) { m_names.Fill(slots, count); }
+    // For collections that read their names together with other texts of the items. The names
+    // share their block with the slots by position and the first items.
+    void EnterNames(const EngineNameSlot* slots, std::uint32_t count)
+    {
+        const std::size_t slotBytes = platform::BlockArena::Footprint(count * sizeof(ItemPtr));
+        m_names.Fill(slots, count, m_arena, slotBytes + BlockItems(count, 0) * ItemPlace());
+    }
 
     // What the collection hands a new item besides its engine element.
     virtual void PrepareItem(Item& item) { HandContext(item, m_context, 0); }
@@ -179,16 +184,12 @@ private:
         auto* element = OdxKind<typename Item::EngineType>(m_list->GetItemByName(name));
         if (!element)
             throw mcderr::Failure();
-        // A new block holds as many items as were made before (16 at first), never more than the
-        // names not yet built: a collection walked whole fills its blocks, one asked for a few
-        // items takes little. The slots by position come first in the block of the first items.
-        const std::size_t place = platform::BlockArena::Footprint(sizeof(Item));
-        const std::size_t names = m_names.Count();
-        const std::size_t blockItems =
-            names > m_itemsMade ? std::min(names - m_itemsMade, std::max<std::size_t>(16, m_itemsMade)) : 1;
-        if (position != 0 && m_itemSlots < names)
-            CoverPositions(blockItems * place);
-        ItemPtr item = m_arena.New<Item>(blockItems * place);
+        // A collection walked whole fills its blocks, one asked for a few items takes little. The
+        // slots by position come first in the block of the first items, which the names begin.
+        const std::size_t blockBytes = BlockItems(m_names.Count(), m_itemsMade) * ItemPlace();
+        if (position != 0 && m_itemSlots < m_names.Count())
+            CoverPositions(blockBytes);
+        ItemPtr item = m_arena.New<Item>(blockBytes);
         Item* made = item.get();
         try {
             item->SetEngineElement(element);
@@ -210,6 +211,14 @@ private:
             m_register(RegistrationRecord(name));
         return made;
     }
+
+    // How many items a new block holds when `made` of `names` are made: as many as were made
+    // before (16 at first), never more than the names not yet built.
+    static std::size_t BlockItems(std::size_t names, std::size_t made)
+    {
+        return names > made ? std::min(names - made, std::max<std::size_t>(16, made)) : 1;
+    }
+    static std::size_t ItemPlace() { return platform::BlockArena::Footprint(sizeof(Item)); }
 
     // Under the mutex: a slot for every position of the index, the items held moved over. The
     // slots take a place in the arena with `moreBytes` after them in a new block.

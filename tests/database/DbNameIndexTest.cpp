@@ -12,14 +12,12 @@
 
 namespace {
 
-DbNameIndex IndexOf(const std::vector<std::string>& names)
+void Fill(DbNameIndex& index, platform::BlockArena& arena, const std::vector<std::string>& names)
 {
     std::vector<EngineNameSlot> slots(names.size());
     for (std::size_t i = 0; i < names.size(); ++i)
         std::strncpy(slots[i], names[i].c_str(), sizeof(EngineNameSlot));
-    DbNameIndex index;
-    index.Fill(slots.data(), static_cast<std::uint32_t>(slots.size()));
-    return index;
+    index.Fill(slots.data(), static_cast<std::uint32_t>(slots.size()), arena);
 }
 
 }  // namespace
@@ -31,7 +29,9 @@ TEST(DbNameIndex, FindsTheLowestPositionOfAName)
         std::vector<std::string> names = {"b", "a", "", "b", "ab", "a"};
         for (std::size_t i = 0; i < filler; ++i)
             names.push_back("filler" + std::to_string(i % 20));
-        const DbNameIndex index = IndexOf(names);
+        platform::BlockArena arena;
+        DbNameIndex index;
+        Fill(index, arena, names);
         ASSERT_EQ(index.Count(), names.size());
         for (std::uint32_t p = 1; p <= index.Count(); ++p)
             EXPECT_EQ(index.At(p), names[p - 1]) << p;
@@ -60,11 +60,12 @@ TEST(DbNameIndex, LaterFillingKeepsThePositionsHeld)
 {
     EngineNameSlot first[2] = {"one", "two"};
     EngineNameSlot again[3] = {"uno", "dos", "three"};
+    platform::BlockArena arena;
     DbNameIndex index;
-    index.Fill(first, 2);
-    index.Fill(again, 3);
-    index.Fill(again, 1);
-    index.Fill(nullptr, 5);
+    index.Fill(first, 2, arena);
+    index.Fill(again, 3, arena, 1000);
+    index.Fill(again, 1, arena);
+    index.Fill(nullptr, 5, arena);
     ASSERT_EQ(index.Count(), 3u);
     EXPECT_EQ(index.At(1), "one");
     EXPECT_EQ(index.At(2), "two");
@@ -76,7 +77,7 @@ TEST(DbNameIndex, LaterFillingKeepsThePositionsHeld)
     std::vector<EngineNameSlot> more(30);
     for (std::size_t i = 0; i < more.size(); ++i)
         std::snprintf(more[i], sizeof more[i], "n%zu", i);
-    index.Fill(more.data(), 30);
+    index.Fill(more.data(), 30, arena);
     ASSERT_EQ(index.Count(), 30u);
     EXPECT_EQ(index.Find("two"), 2u);
     EXPECT_EQ(index.Find("n29"), 30u);
@@ -88,8 +89,9 @@ TEST(DbNameIndex, SlotWithoutNulIsReadUpTo128BytesAndCopiesAreCut)
     EngineNameSlot slots[2];
     std::memset(slots[0], 'x', sizeof slots[0]);
     std::strcpy(slots[1], "short");
+    platform::BlockArena arena;
     DbNameIndex index;
-    index.Fill(slots, 2);
+    index.Fill(slots, 2, arena);
     EXPECT_EQ(index.At(1), std::string(128, 'x'));
     EXPECT_EQ(index.Find(std::string(128, 'x')), 1u);
 
