@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/Pages.h"
+
 namespace engine {
 
 ElementStore::~ElementStore()
@@ -17,7 +19,14 @@ void* ElementStore::Place(std::size_t size)
     constexpr std::size_t kFirstBlock = 1024;
     constexpr std::size_t kLargestBlock = 64 * 1024;
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_arena.Allocate(size, std::min(kLargestBlock, std::max(kFirstBlock, m_arena.SharedBytes() / 4)));
+    const std::size_t shared = m_arena.SharedBytes();
+    const std::size_t blockSize = std::min(kLargestBlock, std::max(kFirstBlock, shared / 4));
+    void* place = m_arena.Allocate(size, blockSize);
+    // A block of the largest size comes only to a store that has filled four times as much: it
+    // will be filled as well, and its pages are made present at once.
+    if (blockSize == kLargestBlock && m_arena.SharedBytes() != shared)
+        platform::MakePagesPresent(place, blockSize);
+    return place;
 }
 
 void ElementStore::GiveBack(void* place, std::size_t size)

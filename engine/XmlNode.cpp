@@ -1,14 +1,13 @@
 #include "engine/XmlNode.h"
 
+#include <cstdint>
 #include <functional>
 #include <utility>
-
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <tinyxml.h>
 
 #include "engine/XmlPreScan.h"
+#include "platform/Pages.h"
 
 namespace engine {
 
@@ -55,23 +54,13 @@ private:
             m_blocks.reserve(2 * m_blocks.size() + 8);  // before the block, which must not leak
         char* block = static_cast<char*>(::operator new(bytes));
         m_blocks.push_back(block);
+        // A tree in blocks of the largest size that needs a second one fills the blocks after
+        // the first.
         if (m_blocks.size() > 1 && bytes >= kMostBlock)
-            Prefault(block, bytes);
+            platform::MakePagesPresent(block, bytes);
         m_next = block + size;
         m_left = bytes - size;
         return block;
-    }
-
-    // A tree in blocks of the largest size that needs a second one fills the blocks after the
-    // first: their whole pages are made present in one call, which costs far less than a fault
-    // on each page. Only a help: a kernel without the call changes nothing.
-    static void Prefault(char* block, std::size_t bytes)
-    {
-        static const std::uintptr_t page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-        const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(block) + page - 1) & ~(page - 1);
-        const std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(block) + bytes) & ~(page - 1);
-        if (to > from)
-            ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
     }
 
     std::vector<char*> m_blocks;
