@@ -43,8 +43,10 @@ public:
     ~DbNamedCollection()
     {
         // The items end in the order of the members that hold them: removed, unindexed, by position.
-        m_removed.clear();
-        m_unindexed.clear();
+        if (m_rare) {
+            m_rare->removed.clear();
+            m_rare->unindexed.clear();
+        }
         std::destroy_n(m_items, m_itemSlots);
     }
 
@@ -114,8 +116,9 @@ public:
     void SetItemContext(Context* context) { m_context = context; }
     void SetRegistration(UseReport report, std::int32_t kind)
     {
-        m_register = std::move(report);
-        m_registrationKind = kind;
+        Rare& rare = RareParts();
+        rare.report = std::move(report);
+        rare.registrationKind = kind;
     }
 
     List* EngineList() const { return m_list; }
@@ -143,14 +146,14 @@ protected:
             bool wasCached = false;
             if (const std::uint32_t position = m_names.Find(name)) {
                 if (position <= m_itemSlots && m_items[position - 1]) {
-                    m_removed.push_back(std::move(m_items[position - 1]));
+                    RareParts().removed.push_back(std::move(m_items[position - 1]));
                     wasCached = true;
                 }
-            } else {
-                auto cached = m_unindexed.find(name);
-                if (cached != m_unindexed.end()) {
-                    m_removed.push_back(std::move(cached->second));
-                    m_unindexed.erase(cached);
+            } else if (m_rare) {
+                auto cached = m_rare->unindexed.find(name);
+                if (cached != m_rare->unindexed.end()) {
+                    m_rare->removed.push_back(std::move(cached->second));
+                    m_rare->unindexed.erase(cached);
                     wasCached = true;
                 }
             }
@@ -174,9 +177,9 @@ private:
             throw mcderr::Failure();
         if (position != 0 && position <= m_itemSlots && m_items[position - 1])
             return m_items[position - 1].get();
-        if (position == 0) {
-            auto cached = m_unindexed.find(name);
-            if (cached != m_unindexed.end())
+        if (position == 0 && m_rare) {
+            auto cached = m_rare->unindexed.find(name);
+            if (cached != m_rare->unindexed.end())
                 return cached->second.get();
         }
         if (!m_list)
@@ -198,7 +201,7 @@ private:
             if (position != 0) {
                 m_items[position - 1] = std::move(item);
             } else {
-                m_unindexed.emplace(name, std::move(item));
+                RareParts().unindexed.emplace(name, std::move(item));
             }
         } catch (...) {
             // Nothing else takes from the arena meanwhile: the place is given back, so that
@@ -207,8 +210,8 @@ private:
             m_arena.Release(made, sizeof(Item));
             throw;
         }
-        if (m_register)
-            m_register(RegistrationRecord(name));
+        if (m_rare && m_rare->report)
+            m_rare->report(RegistrationRecord(name));
         return made;
     }
 
@@ -249,7 +252,7 @@ private:
     ASAM_MCD_Memory RegistrationRecord(const std::string& name) const
     {
         ASAM_MCD_Memory record;
-        record.kind = m_registrationKind;
+        record.kind = m_rare->registrationKind;
         record.runtimeName = name;
         record.dbShortName = name;
         record.names.push_back(name);
@@ -258,17 +261,28 @@ private:
 
     using ItemPtr = platform::BlockArena::Ptr<Item>;
 
+    // What few collections use, made on first need.
+    struct Rare {
+        std::map<std::string, ItemPtr> unindexed;  // items whose name the index does not hold
+        std::vector<ItemPtr> removed;              // items removed by name, kept alive
+        UseReport report;                          // told of every new item
+        std::int32_t registrationKind = 0;
+    };
+    Rare& RareParts()
+    {
+        if (!m_rare)
+            m_rare = std::make_unique<Rare>();
+        return *m_rare;
+    }
+
     List* m_list = nullptr;
     DbNameIndex m_names;
     platform::BlockArena m_arena;                    // the items' places: they all end before it goes
     ItemPtr* m_items = nullptr;                      // by position, in the arena, made with the first
     std::size_t m_itemSlots = 0;
     std::size_t m_itemsMade = 0;                     // the items' places taken from the arena
-    std::map<std::string, ItemPtr> m_unindexed;      // items whose name the index does not hold
     boost::mutex m_mutex;
-    UseReport m_register;
-    std::int32_t m_registrationKind = 0;
-    std::vector<ItemPtr> m_removed;  // items removed by name, kept alive
+    std::unique_ptr<Rare> m_rare;  // under the mutex once the collection is shared
 };
 
 // Makes a collection over an engine list: sets the list, reads the names once.
