@@ -366,44 +366,44 @@ void DiagLayer::BuildView(LayerView& view) const
 
 void DiagLayer::AddOwnItems(LayerView& view, LayerView::Starts& starts) const
 {
+    // Calls `visit` with every child element that the source names.
+    const auto forEachCandidate = [this](const ItemSource& source, auto&& visit) {
+        ForEachAt(Element(), source.container, [&](const XmlNode* container) {
+            for (const XmlNode* child = container->FirstChildElement(); child; child = child->NextSiblingElement())
+                if (NameInList(child->ValueStr(), source.items))
+                    visit(child);
+        });
+    };
     // Room for every candidate first, so that the items never move once placed.
     std::size_t candidates = 0;
     for (const ItemSource& source : kItemSources)
-        ForEachAt(Element(), source.container, [&](const XmlNode* container) {
-            for (const XmlNode* child = container->FirstChildElement(); child; child = child->NextSiblingElement())
-                candidates += NameInList(child->ValueStr(), source.items) ? 1 : 0;
-        });
+        forEachCandidate(source, [&candidates](const XmlNode*) { ++candidates; });
     view.m_own.reserve(candidates);
     std::size_t kind = 0;
     for (const ItemSource& source : kItemSources) {
         for (; kind <= static_cast<std::size_t>(source.kind); ++kind)
             starts[kind] = static_cast<std::uint32_t>(view.m_own.size());
-        auto addChildren = [&](const XmlNode* container) {
-            for (const XmlNode* child = container->FirstChildElement(); child; child = child->NextSiblingElement()) {
-                if (!NameInList(child->ValueStr(), source.items))
-                    continue;
-                LayerItem item;
-                item.layer = this;
-                if (child->ValueStr() == "DIAG-COMM-REF" || child->ValueStr() == "COMPARAM-REF") {
-                    item.reference = child;
-                    item.element = m_database.Ids().Resolve(child);
-                    if (!item.element)
-                        continue;
-                    item.protocol = Attribute(Child(child, "PROTOCOL-SNREF"), "SHORT-NAME");
-                } else {
-                    item.element = child;
-                }
-                item.shortName = ShortNameOf(item.element);
-                if (item.shortName.empty()) {
-                    LogDataDefect(child, "layer " + m_shortName + ": " + ElementName(child) + " without SHORT-NAME in " +
-                                  m_database.Ids().DocumentName(child) + " at line " + std::to_string(child->Row()) +
-                                  ", ignored");
-                    continue;
-                }
-                view.m_own.push_back(std::move(item));
+        forEachCandidate(source, [&](const XmlNode* child) {
+            LayerItem item;
+            item.layer = this;
+            if (child->ValueStr() == "DIAG-COMM-REF" || child->ValueStr() == "COMPARAM-REF") {
+                item.reference = child;
+                item.element = m_database.Ids().Resolve(child);
+                if (!item.element)
+                    return;
+                item.protocol = Attribute(Child(child, "PROTOCOL-SNREF"), "SHORT-NAME");
+            } else {
+                item.element = child;
             }
-        };
-        ForEachAt(Element(), source.container, addChildren);
+            item.shortName = ShortNameOf(item.element);
+            if (item.shortName.empty()) {
+                LogDataDefect(child, "layer " + m_shortName + ": " + ElementName(child) + " without SHORT-NAME in " +
+                              m_database.Ids().DocumentName(child) + " at line " + std::to_string(child->Row()) +
+                              ", ignored");
+                return;
+            }
+            view.m_own.push_back(std::move(item));
+        });
     }
     for (; kind <= kLayerItemKindCount; ++kind)
         starts[kind] = static_cast<std::uint32_t>(view.m_own.size());
