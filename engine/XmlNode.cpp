@@ -1,7 +1,6 @@
 #include "engine/XmlNode.h"
 
 #include <cstdint>
-#include <functional>
 #include <utility>
 
 #include <tinyxml.h>
@@ -80,7 +79,7 @@ const XmlDocument* XmlNode::GetDocument() const
 const XmlAttribute* XmlNode::FindAttribute(std::string_view name) const
 {
     for (const XmlAttribute* a = FirstAttribute(); a != AttributesEnd(); ++a)
-        if (a->NameStr() == name)
+        if (a->NameStr().size() == name.size() && SameBytes(a->Name(), name.data(), name.size()))
             return a;
     return nullptr;
 }
@@ -113,14 +112,40 @@ const char* XmlDocument::Keep(std::string_view text)
 
 namespace {
 
+// A quick hash of a name from its length and its first and last eight bytes (four, or three
+// bytes, when shorter): the names of a document are few, and most differ there.
+std::size_t NameHash(std::string_view name)
+{
+    const char* p = name.data();
+    const std::size_t n = name.size();
+    std::uint64_t head = 0;
+    std::uint64_t tail = 0;
+    if (n >= 8) {
+        std::memcpy(&head, p, 8);
+        std::memcpy(&tail, p + n - 8, 8);
+    } else if (n >= 4) {
+        std::uint32_t first;
+        std::uint32_t last;
+        std::memcpy(&first, p, 4);
+        std::memcpy(&last, p + n - 4, 4);
+        head = first | std::uint64_t(last) << 32;
+    } else if (n > 0) {
+        head = std::uint64_t(std::uint8_t(p[0])) | std::uint64_t(std::uint8_t(p[n / 2])) << 8 |
+               std::uint64_t(std::uint8_t(p[n - 1])) << 16;
+    }
+    std::uint64_t h = (head ^ n) * 0x9E3779B97F4A7C15ULL;
+    h = (h ^ (h >> 29) ^ tail) * 0xBF58476D1CE4E5B9ULL;
+    return static_cast<std::size_t>(h ^ (h >> 32));
+}
+
 // Where `name` stands in an open-addressing table of names: its own slot, or the empty one it
 // belongs in.
 std::string_view& SlotOf(std::vector<std::string_view>& names, std::string_view name)
 {
     const std::size_t mask = names.size() - 1;
-    for (std::size_t i = std::hash<std::string_view>()(name);; ++i) {
+    for (std::size_t i = NameHash(name);; ++i) {
         std::string_view& slot = names[i & mask];
-        if (!slot.data() || slot == name)
+        if (!slot.data() || (slot.size() == name.size() && SameBytes(slot.data(), name.data(), name.size())))
             return slot;
     }
 }

@@ -292,10 +292,11 @@ private:
                 ++col;
             }
         }
+        // Returned as held, not read back from the two fields just stored.
         m_stamp = p;
-        m_cursor.row = row;
-        m_cursor.col = col;
-        return m_cursor;
+        const Cursor at{row, col};
+        m_cursor = at;
+        return at;
     }
 
     // Past white space and the byte-order marks TinyXML steps over with it.
@@ -537,7 +538,8 @@ private:
     const char* EndTag(const char* p)
     {
         const OpenElement& open = m_open.back();
-        if (std::strncmp(p + 2, open.name, open.length) != 0)
+        if (static_cast<std::size_t>(m_text + m_size - (p + 2)) < open.length ||
+            !SameBytes(p + 2, open.name, open.length))
             Refuse();
         p = SkipSpace(p + 2 + open.length);
         if (*p != '>')

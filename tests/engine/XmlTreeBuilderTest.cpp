@@ -137,6 +137,22 @@ TEST(XmlTreeBuilderTest, BuildsWhatTinyXmlBuildsAndLeavesTheRestToIt)
                                           "<!--" + run + "\n\r" + run + "-->" + run + "</r>" + run,
                          true});
     }
+    // Names of every length up to 40 that differ in one byte only, at every place: each kept as
+    // itself, an end tag matched in full.
+    for (std::size_t k = 1; k <= 40; ++k) {
+        for (std::size_t at = 0; at < k; ++at) {
+            std::string other(k, 'n');
+            other[at] = 'm';
+            const std::string name(k, 'n');
+            cases.push_back({"names alike but for one byte",
+                             "<r><" + name + " " + other + "='1' " + name + "='2'/><" + other + ">t</" + other + "><" +
+                                 name + "/></r>",
+                             true});
+            cases.push_back({"end tag alike but for one byte", "<" + name + "></" + other + ">", false});
+        }
+        cases.push_back({"end tag cut by the end of the text", "<" + std::string(k, 'n') + "></" + std::string(k - 1, 'n'),
+                         false});
+    }
     for (const Case& c : cases) {
         EXPECT_EQ(c.built, BuiltAsTinyXml(c.text, c.what)) << c.what;
         // What the builder leaves to TinyXML becomes the engine's nodes by a copy of TinyXML's tree.
@@ -225,6 +241,39 @@ TEST(XmlTreeBuilderTest, TheTinyXmlCopyOfAnElementIsWhatTinyXmlBuildsOfIt)
     EXPECT_STREQ("<", clone->ToElement()->Attribute("y"));
     EXPECT_EQ(nullptr, clone->ToElement()->Attribute("x"));
     EXPECT_NE(nullptr, clone->FirstChildElement("g"));
+}
+
+TEST(XmlTreeBuilderTest, FindsChildrenAndAttributesByTheirWholeName)
+{
+    // Names of 3, 7, 12 and 20 bytes beside names that differ from them in one byte, first,
+    // inside or last.
+    for (const std::string name : {"abc", "abcdefg", "abcdefghijkl", "abcdefghijklmnopqrst"}) {
+        std::vector<std::string> others;
+        for (const std::size_t at : {std::size_t(0), name.size() / 2, name.size() - 1}) {
+            others.push_back(name);
+            others.back()[at] = 'X';
+        }
+        others.push_back(name.substr(1));
+        std::string text = "<r";
+        for (const std::string& other : others)
+            text += " " + other + "='" + other + "'";
+        text += " " + name + "='" + name + "'>";
+        for (const std::string& other : others)
+            text += "<" + other + ">" + other + "</" + other + ">";
+        text += "<" + name + ">" + name + "</" + name + "></r>";
+        const std::unique_ptr<engine::XmlDocument> built = engine::XmlTreeBuilder::Build(text, "t");
+        ASSERT_NE(nullptr, built) << text;
+        const engine::XmlNode* root = built->RootElement();
+        others.push_back(name);
+        for (const std::string& wanted : others) {
+            const engine::XmlNode* child = root->FirstChildElement(wanted);
+            ASSERT_NE(nullptr, child) << wanted;
+            EXPECT_STREQ(wanted.c_str(), child->GetText());
+            EXPECT_STREQ(wanted.c_str(), root->Attribute(wanted.c_str()));
+        }
+        EXPECT_EQ(nullptr, root->FirstChildElement(name + "u"));
+        EXPECT_EQ(nullptr, root->Attribute((name + "u").c_str()));
+    }
 }
 
 TEST(XmlTreeBuilderTest, BuildsEveryOdxFileOfOurFixturesAsTinyXml)
