@@ -112,8 +112,8 @@ const char* XmlDocument::Keep(std::string_view text)
 
 namespace {
 
-// A quick hash of a name from its length and its first and last eight bytes (four, or three
-// bytes, when shorter): the names of a document are few, and most differ there.
+// A quick hash of a name, from its length and its bytes loaded eight at a time (four, or three
+// single bytes, when shorter); the first and last eight overlap.
 std::size_t NameHash(std::string_view name)
 {
     const char* p = name.data();
@@ -133,8 +133,14 @@ std::size_t NameHash(std::string_view name)
         head = std::uint64_t(std::uint8_t(p[0])) | std::uint64_t(std::uint8_t(p[n / 2])) << 8 |
                std::uint64_t(std::uint8_t(p[n - 1])) << 16;
     }
+    constexpr std::uint64_t kMix = 0xBF58476D1CE4E5B9ULL;
     std::uint64_t h = (head ^ n) * 0x9E3779B97F4A7C15ULL;
-    h = (h ^ (h >> 29) ^ tail) * 0xBF58476D1CE4E5B9ULL;
+    for (std::size_t i = 8; i + 8 < n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        h = (h ^ (h >> 29) ^ word) * kMix;
+    }
+    h = (h ^ (h >> 29) ^ tail) * kMix;
     return static_cast<std::size_t>(h ^ (h >> 32));
 }
 
