@@ -112,8 +112,9 @@ const char* XmlDocument::Keep(std::string_view text)
 
 namespace {
 
-// A quick hash of a name, from its length and its bytes loaded eight at a time (four, or three
-// single bytes, when shorter); the first and last eight overlap.
+// A quick hash of a name from its length and its bytes, loaded eight at a time: the first and
+// the last eight, which overlap in names under 16 bytes, and every eight between (four, or three
+// single bytes, in names under 8 bytes).
 std::size_t NameHash(std::string_view name)
 {
     const char* p = name.data();

@@ -21,28 +21,29 @@ namespace engine {
 
 class XmlDocument;
 
+// Whether the first and the last word of the `n` bytes at `a` and at `b` (words that overlap
+// when `n` is less than twice a word) are the same.
+template <class Word>
+bool SameEnds(const char* a, const char* b, std::size_t n)
+{
+    Word x[2], y[2];
+    std::memcpy(&x[0], a, sizeof(Word));
+    std::memcpy(&x[1], a + n - sizeof(Word), sizeof(Word));
+    std::memcpy(&y[0], b, sizeof(Word));
+    std::memcpy(&y[1], b + n - sizeof(Word), sizeof(Word));
+    return ((x[0] ^ y[0]) | (x[1] ^ y[1])) == 0;
+}
+
 // Whether the `n` bytes at `a` and at `b` are the same: a name's length or less, compared inline
 // in at most four loads when it is sixteen bytes or shorter, as most names are.
 inline bool SameBytes(const char* a, const char* b, std::size_t n)
 {
     if (n > 16)
         return std::memcmp(a, b, n) == 0;
-    if (n >= 8) {
-        std::uint64_t x[2], y[2];
-        std::memcpy(&x[0], a, 8);
-        std::memcpy(&x[1], a + n - 8, 8);
-        std::memcpy(&y[0], b, 8);
-        std::memcpy(&y[1], b + n - 8, 8);
-        return ((x[0] ^ y[0]) | (x[1] ^ y[1])) == 0;
-    }
-    if (n >= 4) {
-        std::uint32_t x[2], y[2];
-        std::memcpy(&x[0], a, 4);
-        std::memcpy(&x[1], a + n - 4, 4);
-        std::memcpy(&y[0], b, 4);
-        std::memcpy(&y[1], b + n - 4, 4);
-        return ((x[0] ^ y[0]) | (x[1] ^ y[1])) == 0;
-    }
+    if (n >= 8)
+        return SameEnds<std::uint64_t>(a, b, n);
+    if (n >= 4)
+        return SameEnds<std::uint32_t>(a, b, n);
     for (std::size_t i = 0; i < n; ++i)
         if (a[i] != b[i])
             return false;
