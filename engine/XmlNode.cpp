@@ -79,7 +79,7 @@ const XmlDocument* XmlNode::GetDocument() const
 const XmlAttribute* XmlNode::FindAttribute(std::string_view name) const
 {
     for (const XmlAttribute* a = FirstAttribute(); a != AttributesEnd(); ++a)
-        if (a->NameStr().size() == name.size() && SameBytes(a->Name(), name.data(), name.size()))
+        if (SameName(a->NameStr(), name))
             return a;
     return nullptr;
 }
@@ -152,7 +152,7 @@ std::string_view& SlotOf(std::vector<std::string_view>& names, std::string_view 
     const std::size_t mask = names.size() - 1;
     for (std::size_t i = NameHash(name);; ++i) {
         std::string_view& slot = names[i & mask];
-        if (!slot.data() || (slot.size() == name.size() && SameBytes(slot.data(), name.data(), name.size())))
+        if (!slot.data() || SameName(slot, name))
             return slot;
     }
 }

@@ -50,6 +50,12 @@ inline bool SameBytes(const char* a, const char* b, std::size_t n)
     return true;
 }
 
+// Whether two names are the same.
+inline bool SameName(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && SameBytes(a.data(), b.data(), a.size());
+}
+
 // One attribute: its name, its value and where it starts.
 class XmlAttribute {
 public:
@@ -137,8 +143,7 @@ private:
     static const XmlNode* ElementFrom(const XmlNode* node, std::string_view name)
     {
         for (; node; node = node->m_next)
-            if (node->m_kind == kElement && node->m_length == name.size() &&
-                SameBytes(node->m_value, name.data(), name.size()))
+            if (node->m_kind == kElement && SameName(node->ValueStr(), name))
                 return node;
         return nullptr;
     }
